@@ -1,0 +1,163 @@
+// Scene: owns every GameObject, runs the frame in a fixed order and hosts the engine's
+// systems (physics, tweens, drawing, the store...). One scene is current at a time.
+//
+// Frame order: input (PreFrame), fixed steps (FixedStep at 0.02 s of scaled time), Update,
+// routines and named delayed calls, AfterRoutines (tweens), LateUpdate, end-of-frame waits,
+// destruction, EndFrame (the store's commit), then Draw when asked.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/hook.h"
+
+namespace eng {
+
+// An engine service that takes part in the frame. Systems run each phase in the order added.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void PreFrame() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void AfterRoutines() {}
+    virtual void EndFrame() {}
+    virtual void Draw() {}
+    // An object is about to be freed (end of frame or scene teardown).
+    virtual void OnObjectDestroyed(GameObject*) {}
+};
+
+class Scene {
+public:
+    // Building a scene makes it current and resets every registered static state and the time.
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current() { return current_; }
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Marks the object and its children; they leave at the end of the frame.
+    void Destroy(GameObject* go);
+    // The object with this id if it exists and is not being destroyed.
+    GameObject* Resolve(ObjectId id) const;
+
+    // By name anywhere in the tree (depth first, inactive objects included), or by a path
+    // "Root/Child/Leaf" from a root object when the text holds a '/'.
+    GameObject* Find(std::string_view nameOrPath) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Runs one frame of the given unscaled length.
+    void Frame(float unscaledDt, bool draw = false);
+    // Runs only the drawing phase.
+    void DrawNow();
+
+    template <class T, class... A>
+    T* AddSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = s.get();
+        systemIndex_[std::type_index(typeid(T))] = raw;
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Routines and delayed calls (used through Component).
+    RoutineId StartRoutine(Component* owner, Routine r);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(Component* owner);
+    void AddInvoke(Component* owner, const std::string& name, float delay, float rate,
+                   std::function<void()> fn);
+    void CancelInvokes(Component* owner, const std::string* name);
+    bool HasInvoke(const Component* owner, const std::string& name) const;
+    std::size_t routineCount() const;
+
+    // Raised after the end-of-frame waits, before destruction and the store's commit.
+    Hook<> onEndOfFrame;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine::Handle h;
+        bool dead = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::string name;
+        double due;
+        float rate;  // < 0: once
+        std::function<void()> fn;
+        bool dead = false;
+    };
+
+    void Register(Component* c) { components_.push_back(c); }
+    void OnComponentsLive(GameObject* go, bool live);  // hierarchy activation changed
+    void RunUpdate();
+    void ResumeRoutine(RoutineEntry& e);
+    void RunRoutines(bool endOfFrame);
+    void RunInvokes();
+    void FlushDestroyed();
+    void FreeTree(GameObject* go);
+    void Compact();
+
+    static inline Scene* current_ = nullptr;
+    std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null once freed
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
+    ObjectId nextId_ = 0;
+    RoutineId nextRoutine_ = 0;
+    float fixedAccumulator_ = 0;
+    bool tearingDown_ = false;
+    std::unordered_set<Component*> freedComponents_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+};
+
+// A handle to an object that may die: Get() is null once it is destroyed.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(GameObject* go) : id_(go ? go->id() : 0), scene_(go ? go->scene() : nullptr) {}
+    GameObject* Get() const { return scene_ && id_ ? scene_->Resolve(id_) : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+    ObjectId id() const { return id_; }
+
+private:
+    ObjectId id_ = 0;
+    Scene* scene_ = nullptr;
+};
+
+// A handle to a component whose object may die.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* c) : obj_(c ? c->gameObject() : nullptr), ptr_(c) {}
+    T* Get() const { return obj_.Get() ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    ObjectRef obj_;
+    T* ptr_ = nullptr;
+};
+
+}  // namespace eng
