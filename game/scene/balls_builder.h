@@ -1,0 +1,7 @@
+#pragma once
+#include "game/scene/game_scene.h"
+
+namespace game {
+// Adds the balls subsystem's objects and templates to the game scene.
+void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions& options);
+}  // namespace game
