@@ -1,0 +1,158 @@
+#include "engine/driver/driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/platform/log.h"
+#include "engine/store/prefs.h"
+
+namespace eng {
+
+namespace {
+
+Json Fail(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
+Json Ok() { return Json{{"ok", true}}; }
+
+bool GetString(const Json& cmd, const char* key, std::string& out) {
+    auto it = cmd.find(key);
+    if (it == cmd.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+bool GetNumber(const Json& cmd, const char* key, double& out) {
+    auto it = cmd.find(key);
+    if (it == cmd.end() || !it->is_number()) return false;
+    out = it->get<double>();
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+Json Driver::HandleLine(const std::string& line) {
+    Json cmd = Json::parse(line, nullptr, false);
+    if (cmd.is_discarded()) return Fail("not a JSON line");
+    return Handle(cmd);
+}
+
+Json Driver::Handle(const Json& cmd) {
+    if (!cmd.is_object()) return Fail("a command is a JSON object");
+    std::string name;
+    if (!GetString(cmd, "cmd", name)) return Fail("missing \"cmd\"");
+
+    if (name == "step") {
+        double frames = 1;
+        if (cmd.contains("frames") && (!GetNumber(cmd, "frames", frames) || frames < 0 ||
+                                       frames > 1e7 || frames != std::floor(frames)))
+            return Fail("\"frames\" must be a whole number from 0");
+        for (long i = 0; i < static_cast<long>(frames) && !quit_; ++i) host_.StepFrame();
+        return Ok();
+    }
+    if (name == "advance") {
+        double seconds = 0;
+        if (!GetNumber(cmd, "seconds", seconds) || seconds < 0 || seconds > 1e5)
+            return Fail("\"seconds\" must be a number from 0");
+        long frames = std::lround(seconds / host_.frameTime());
+        for (long i = 0; i < frames; ++i) host_.StepFrame();
+        Json out = Ok();
+        out["frames"] = frames;
+        return out;
+    }
+    if (name == "pointer") {
+        std::string phase, space = "screen";
+        double x = 0, y = 0;
+        if (!GetString(cmd, "phase", phase)) return Fail("missing \"phase\"");
+        PointerPhase p;
+        if (phase == "down") p = PointerPhase::Down;
+        else if (phase == "move") p = PointerPhase::Move;
+        else if (phase == "up") p = PointerPhase::Up;
+        else return Fail("\"phase\" must be down, move or up");
+        if (!GetNumber(cmd, "x", x) || !GetNumber(cmd, "y", y))
+            return Fail("\"x\" and \"y\" must be numbers");
+        if (cmd.contains("space") && !GetString(cmd, "space", space))
+            return Fail("\"space\" must be world or screen");
+        Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+        if (space == "world") at = host_.WorldToScreen(at);
+        else if (space != "screen") return Fail("\"space\" must be world or screen");
+        host_.Pointer(p, at);
+        Json out = Ok();
+        out["screen"] = {at.x, at.y};
+        return out;
+    }
+    if (name == "click" || name == "find" || name == "type") {
+        std::string path, error;
+        if (!GetString(cmd, "path", path)) return Fail("missing \"path\"");
+        if (name == "click") return host_.Click(path, error) ? Ok() : Fail(error);
+        if (name == "type") {
+            std::string text;
+            if (!GetString(cmd, "text", text)) return Fail("missing \"text\"");
+            return host_.Type(path, text, error) ? Ok() : Fail(error);
+        }
+        Json out = Ok();
+        return host_.Find(path, out, error) ? out : Fail(error);
+    }
+    if (name == "state") {
+        Json out = Ok();
+        host_.DescribeState(out);
+        return out;
+    }
+    if (name == "prefs.get") {
+        std::string key;
+        if (!GetString(cmd, "key", key)) return Fail("missing \"key\"");
+        Json out = Ok();
+        out["key"] = key;
+        out["int"] = Prefs::GetInt(key);
+        out["float"] = Prefs::GetFloat(key);
+        out["string"] = Prefs::GetString(key);
+        out["exists"] = Prefs::HasKey(key);
+        return out;
+    }
+    if (name == "prefs.set") {
+        std::string key;
+        if (!GetString(cmd, "key", key)) return Fail("missing \"key\"");
+        double d;
+        std::string s;
+        if (cmd.contains("int")) {
+            if (!GetNumber(cmd, "int", d) || d != std::floor(d) || std::fabs(d) > 2147483647.0)
+                return Fail("\"int\" must be a 32-bit whole number");
+            Prefs::SetInt(key, static_cast<int>(d));
+        } else if (cmd.contains("float")) {
+            if (!GetNumber(cmd, "float", d)) return Fail("\"float\" must be a number");
+            Prefs::SetFloat(key, static_cast<float>(d));
+        } else if (cmd.contains("string")) {
+            if (!GetString(cmd, "string", s)) return Fail("\"string\" must be a text");
+            Prefs::SetString(key, s);
+        } else {
+            return Fail("give one of \"int\", \"float\" or \"string\"");
+        }
+        return Ok();
+    }
+    if (name == "log") {
+        Json out = Ok();
+        out["lines"] = Log::Take();
+        return out;
+    }
+    if (name == "screenshot") {
+        std::string file, error;
+        if (!GetString(cmd, "file", file)) return Fail("missing \"file\"");
+        return host_.Screenshot(file, error) ? Ok() : Fail(error);
+    }
+    if (name == "quit") {
+        quit_ = true;
+        return Ok();
+    }
+    return Fail("unknown command: " + name);
+}
+
+void Driver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        Json answer = HandleLine(line);
+        out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+}
+
+}  // namespace eng

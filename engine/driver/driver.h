@@ -1,0 +1,51 @@
+// The automation driver: JSON-line commands in, one JSON-line answer out for each.
+// It parses and checks commands; what they do to the running game is the host's business.
+#pragma once
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/scene/math.h"
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+enum class PointerPhase { Down, Move, Up };
+
+// What the driver needs from the running program.
+class DriverHost {
+public:
+    virtual ~DriverHost() = default;
+    virtual void StepFrame() = 0;
+    virtual float frameTime() const = 0;
+    // A pointer event at a screen point (pixels, origin bottom-left).
+    virtual void Pointer(PointerPhase phase, Vec2 screen) = 0;
+    virtual Vec2 WorldToScreen(Vec2 world) const = 0;
+    // Fill `out` with the state answer's fields.
+    virtual void DescribeState(Json& out) = 0;
+    // Each returns false with `error` set when the target is missing or unusable.
+    virtual bool Find(const std::string& path, Json& out, std::string& error) = 0;
+    virtual bool Click(const std::string& path, std::string& error) = 0;
+    virtual bool Type(const std::string& path, const std::string& text, std::string& error) = 0;
+    virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+};
+
+class Driver {
+public:
+    explicit Driver(DriverHost& host) : host_(host) {}
+
+    // Answers one command line. Never throws; bad input gets {"ok":false,"error":...}.
+    Json HandleLine(const std::string& line);
+    Json Handle(const Json& cmd);
+    bool quitRequested() const { return quit_; }
+
+    // Reads lines until end of input or "quit", writing one answer line per command.
+    void Run(std::istream& in, std::ostream& out);
+
+private:
+    DriverHost& host_;
+    bool quit_ = false;
+};
+
+}  // namespace eng
