@@ -1,0 +1,48 @@
+// Item: the base of every board piece (bricks, the boss and the items). A component on a pooled
+// clone of a template; the board places it, sets its id and hits, and gives it back to the pool.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace eng {
+class SpriteRenderer;
+class Animator;
+struct Template;
+}  // namespace eng
+
+namespace game {
+
+class Item : public eng::Component {
+public:
+    // Saved-board entry number in classic mode, token index of the layout in level mode.
+    int id = 0;
+
+    eng::SpriteRenderer* spriteRenderer = nullptr;  // main sprite (own renderer when not set)
+    eng::SpriteRenderer* outLine = nullptr;
+    eng::SpriteRenderer* spriteInside = nullptr;    // may be absent
+    eng::Animator* animator = nullptr;              // optional: "onBlockHit" on a hit
+    std::vector<std::function<void()>> onHitEvent;  // callbacks bound in the scene
+    const eng::Template* breakParticle = nullptr;   // explosion effect
+    const eng::Template* bombParticle = nullptr;    // used once when inBombList is set
+
+    int blockLevelAlive = 0;  // level mode: 1 once destroyed
+    int blockLevelRow = 0;    // level mode: row, negative while waiting above the field
+    int blockLevelCol = 0;    // level mode: column 0..8
+    int itemLazeAlive = 0;    // lasers: 1 once fired
+    bool inBombList = false;
+    bool isBoss = false;
+
+    void Awake() override;
+    // Switched on: runs Init() unless a subclass has its own switched-on behaviour.
+    void OnEnable() override;
+
+    virtual void Init() {}
+    virtual void OnHitBall();
+    virtual void SetHits(int /*hits*/) {}
+    virtual void DoExplosion() {}
+    void Doaround() {}
+};
+
+}  // namespace game
