@@ -1,0 +1,63 @@
+// RenderBackend: where pictures go. Both kinds draw through an SDL renderer, so they show the
+// same picture: a window (accelerated renderer, software when that fails; resizable) or an
+// offscreen software surface for headless runs and screenshots.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace eng {
+
+class TextCache;
+
+// Pixels as bytes R, G, B, A, rows from the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool empty() const { return rgba.empty(); }
+    const std::uint8_t* At(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+};
+
+class RenderBackend {
+public:
+    // Null with a reason in `error` when no window can be opened (no display, ...).
+    static std::unique_ptr<RenderBackend> CreateWindow(int width, int height,
+                                                       const std::string& title,
+                                                       std::string* error = nullptr);
+    static std::unique_ptr<RenderBackend> CreateOffscreen(int width, int height,
+                                                          std::string* error = nullptr);
+    ~RenderBackend();
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    bool isWindow() const { return window_ != nullptr; }
+    // The current output size in pixels (a window may have been resized).
+    void OutputSize(int& w, int& h) const;
+    // Shows the drawn frame (windows only).
+    void Present();
+    // The pixels drawn since the last Present.
+    Image ReadPixels() const;
+    // Name of the SDL renderer in use ("opengl", "software", ...).
+    std::string rendererName() const;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    TextCache& textCache() { return *textCache_; }
+
+private:
+    RenderBackend();
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool ownsVideo_ = false;
+    std::unique_ptr<TextCache> textCache_;
+};
+
+// Writes an image as a PNG file; false (and a log line) on failure.
+bool SavePng(const Image& image, const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// RenderContext: the drawing code shared by every back end. Renderers describe what to draw
+// in world units; the context turns it into anti-aliased triangles through the camera and
+// hands them to the back end's SDL renderer in as few calls as it can.
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "engine/scene/math.h"
+
+namespace eng {
+
+class RenderBackend;
+class Camera;
+
+enum class FillMethod {
+    Horizontal,  // shows the left part, fillAmount of the width
+    Radial360,   // shows a sector clockwise from the top, fillAmount of the full turn
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// Placement of a picture: a world position, a rotation about the view axis and a scale.
+struct Placement {
+    Vec3 position;
+    float rotation = 0;  // degrees, counter-clockwise
+    Vec2 scale{1, 1};
+};
+
+struct SpriteDraw {
+    SpriteShape shape = SpriteShape::Rect;
+    float stroke = 0;
+    Color color = Color::White();
+    Vec2 size{1, 1};
+    Vec2 pivot{0.5f, 0.5f};
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool flipX = false, flipY = false;
+    Placement at;
+};
+
+struct TextDraw {
+    std::string text;
+    float fontSize = 0.5f;  // cap height, world units
+    Color color = Color::White();
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
+    float maxWidth = 0;
+    Placement at;
+};
+
+class RenderContext {
+public:
+    RenderContext(RenderBackend& backend, const Camera* camera);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    void DrawSprite(const SpriteDraw& d);
+    void DrawText(const TextDraw& d);
+    // A filled convex polygon in world coordinates, edges anti-aliased.
+    void DrawPolygon(std::span<const Vec2> worldPoints, Color color);
+
+    float pixelsPerUnit() const;
+    // Sends everything still queued to the back end.
+    void Flush();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
