@@ -5,13 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/scene/math.h"
 
 namespace eng {
 
 using Json = nlohmann::ordered_json;
-
-enum class PointerPhase { Down, Move, Up };
 
 // What the driver needs from the running program.
 class DriverHost {
