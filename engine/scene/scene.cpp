@@ -105,7 +105,7 @@ void Scene::OnComponentsLive(GameObject* go, bool live) {
 void Scene::Frame(float unscaledDt, bool draw) {
     current_ = this;
     Time::BeginFrame(unscaledDt);
-    for (auto& s : systems_) s->PreFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreFrame();
 
     fixedAccumulator_ += Time::deltaTime();
     int steps = 0;
@@ -115,13 +115,14 @@ void Scene::Frame(float unscaledDt, bool draw) {
             fixedAccumulator_ = 0;
             break;
         }
-        for (auto& s : systems_) s->FixedStep(Time::fixedDeltaTime);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(Time::fixedDeltaTime);
     }
 
     RunUpdate();
     RunRoutines(false);
     RunInvokes();
-    for (auto& s : systems_) s->AfterRoutines();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines();
 
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -131,12 +132,12 @@ void Scene::Frame(float unscaledDt, bool draw) {
     RunRoutines(true);
     onEndOfFrame.Invoke();
     FlushDestroyed();
-    for (auto& s : systems_) s->EndFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
     if (draw) DrawNow();
 }
 
 void Scene::DrawNow() {
-    for (auto& s : systems_) s->Draw();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();
 }
 
 void Scene::RunUpdate() {
@@ -208,16 +209,23 @@ void Scene::RunRoutines(bool endOfFrame) {
         RoutineEntry& e = routines_[i];
         if (e.dead || !e.h) continue;
         WaitState& w = e.h.promise().wait;
+        // Every wait but EndOfFrame lasts at least into the next frame's routine phase, even
+        // for a routine that started waiting earlier in this frame.
+        bool laterFrame = Time::frameCount() > w.frame;
         bool ready = false;
         switch (w.kind) {
             case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::None:
-            case WaitKind::NextFrame: ready = !endOfFrame; break;
-            case WaitKind::Seconds: ready = !endOfFrame && Time::time() >= w.until - 1e-9; break;
-            case WaitKind::Realtime:
-                ready = !endOfFrame && Time::unscaledTime() >= w.until - 1e-9;
+            case WaitKind::None: ready = !endOfFrame; break;
+            case WaitKind::NextFrame: ready = !endOfFrame && laterFrame; break;
+            case WaitKind::Seconds:
+                ready = !endOfFrame && laterFrame && Time::time() >= w.until - 1e-9;
                 break;
-            case WaitKind::Until: ready = !endOfFrame && (!w.ready || w.ready()); break;
+            case WaitKind::Realtime:
+                ready = !endOfFrame && laterFrame && Time::unscaledTime() >= w.until - 1e-9;
+                break;
+            case WaitKind::Until:
+                ready = !endOfFrame && laterFrame && (!w.ready || w.ready());
+                break;
         }
         if (ready) ResumeRoutine(routines_[i]);
     }
@@ -291,7 +299,7 @@ void Scene::FreeTree(GameObject* go) {
         CancelInvokes(c.get(), nullptr);
         if (c->awoken_ && !tearingDown_) c->OnDestroy();
     }
-    for (auto& s : systems_) s->OnObjectDestroyed(go);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(go);
     for (auto& c : go->components_) freedComponents_.insert(c.get());
     if (Transform* p = go->transform()->parent()) {
         auto& sib = p->children_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -52,6 +53,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    for (Transform* up = parent; up; up = up->parent_) {
+        if (up == this) {
+            Log::Error("cannot move \"" + Path() + "\" under its own descendant \"" +
+                       parent->Path() + "\"");
+            return;
+        }
+    }
     Vec3 wp = position();
     float wr = eulerZ();
     Vec3 ws = lossyScale();

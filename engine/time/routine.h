@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/time/time.h"
+
 namespace eng {
 
 enum class WaitKind { None, NextFrame, Seconds, Realtime, EndOfFrame, Until };
@@ -20,6 +22,7 @@ struct WaitState {
     WaitKind kind = WaitKind::None;
     double until = 0;             // Seconds: scaled time; Realtime: unscaled time
     std::function<bool()> ready;  // Until
+    long frame = 0;               // the frame in which the wait began
 };
 
 class Routine {
@@ -65,7 +68,10 @@ private:
 struct WaitBase {
     WaitState state;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().wait = std::move(state); }
+    void await_suspend(Routine::Handle h) {
+        h.promise().wait = std::move(state);
+        h.promise().wait.frame = Time::frameCount();
+    }
     void await_resume() const noexcept {}
 };
 // Waits t seconds of scaled time (frozen while the time scale is 0).

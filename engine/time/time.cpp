@@ -18,6 +18,7 @@ void Time::Reset() {
     time_ = unscaledTime_ = 0;
     timeScale_ = 1;
     frameCount_ = 0;
+    targetFrameRate_ = 0;
 }
 
 }  // namespace eng
