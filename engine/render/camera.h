@@ -32,8 +32,8 @@ public:
     // The world rectangle the play area shows.
     WorldRect worldRect() const;
 
-    void Awake() override;
-    void OnDestroy() override;
+    Camera();
+    ~Camera() override;
 };
 
 }  // namespace eng

@@ -28,6 +28,10 @@ struct Placement {
     Vec2 scale{1, 1};
 };
 
+class Transform;
+// The world placement of a transform (position, eulerZ, lossyScale).
+Placement PlacementOf(const Transform* t);
+
 struct SpriteDraw {
     SpriteShape shape = SpriteShape::Rect;
     float stroke = 0;

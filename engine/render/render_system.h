@@ -22,6 +22,8 @@ public:
     const std::string& error() const { return error_; }
     RenderBackend* backend() const { return backend_.get(); }
 
+    // Keeps Screen in step with a resized window.
+    void PreFrame() override;
     // Draws the scene and shows it (a window presents the frame).
     void Draw() override;
     // Draws the current scene into another back end (same picture, nothing presented).

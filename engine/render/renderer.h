@@ -2,6 +2,7 @@
 // (sortingLayer, sortingOrder, creation order); only when enabled and active in the hierarchy.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -26,9 +27,12 @@ public:
     virtual void Render(RenderContext& ctx) = 0;
 
     std::uint64_t creationIndex() const { return creationIndex_; }
+    // Every renderer alive, of every scene, in no particular order.
+    static const std::vector<Renderer*>& All();
 
 private:
     std::uint64_t creationIndex_;
+    std::size_t registryIndex_;
 };
 
 }  // namespace eng

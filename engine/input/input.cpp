@@ -1,0 +1,148 @@
+#include "engine/input/input.h"
+
+#include <deque>
+
+#include "engine/scene/static_reset.h"
+
+namespace eng {
+
+namespace {
+
+struct RawEvent {
+    enum Kind { Button, Move, Text, KeyPress };
+    explicit RawEvent(Kind k) : kind(k) {}
+    Kind kind;
+    int button = 0;
+    bool down = false;
+    Vec2 pos;
+    Key key = Key::Return;
+    std::string text;
+};
+
+struct State {
+    std::deque<RawEvent> queue;
+    bool held[Input::kButtons] = {};
+    bool pressed[Input::kButtons] = {};
+    bool released[Input::kButtons] = {};
+    Vec2 position;
+    bool moved = false;
+    std::vector<TextEvent> text;
+    bool quit = false;
+    std::function<void()> pump;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool ValidButton(int b) { return b >= 0 && b < Input::kButtons; }
+
+}  // namespace
+
+ENG_STATIC_RESET({
+    // The window's pump outlives scenes; everything else starts afresh.
+    auto pump = std::move(S().pump);
+    Input::Reset();
+    S().pump = std::move(pump);
+});
+
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().pressed[b]; }
+bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().released[b]; }
+Vec3 Input::mousePosition() { return {S().position.x, S().position.y, 0}; }
+bool Input::pointerMovedThisFrame() { return S().moved; }
+
+const std::vector<TextEvent>& Input::textEvents() { return S().text; }
+
+std::string Input::inputString() {
+    std::string out;
+    for (auto& e : S().text)
+        if (!e.isKey) out += e.text;
+    return out;
+}
+
+bool Input::GetKeyDown(Key key) {
+    for (auto& e : S().text)
+        if (e.isKey && e.key == key) return true;
+    return false;
+}
+
+bool Input::quitRequested() { return S().quit; }
+void Input::RequestQuit() { S().quit = true; }
+
+void Input::InjectPointer(PointerPhase phase, Vec2 px) {
+    if (phase == PointerPhase::Move) {
+        RawEvent e(RawEvent::Move);
+        e.pos = px;
+        S().queue.push_back(e);
+    } else {
+        InjectButton(0, phase == PointerPhase::Down, px);
+    }
+}
+
+void Input::InjectButton(int button, bool down, Vec2 px) {
+    if (!ValidButton(button)) return;
+    RawEvent e(RawEvent::Button);
+    e.button = button;
+    e.down = down;
+    e.pos = px;
+    S().queue.push_back(e);
+}
+
+void Input::InjectText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    RawEvent e(RawEvent::Text);
+    e.text = utf8;
+    S().queue.push_back(std::move(e));
+}
+
+void Input::InjectKey(Key key) {
+    RawEvent e(RawEvent::KeyPress);
+    e.key = key;
+    S().queue.push_back(e);
+}
+
+void Input::SetEventPump(std::function<void()> pump) { S().pump = std::move(pump); }
+
+void Input::BeginFrame() {
+    State& s = S();
+    if (s.pump) s.pump();
+    for (int b = 0; b < kButtons; ++b) s.pressed[b] = s.released[b] = false;
+    s.moved = false;
+    s.text.clear();
+    // Take events in order until one would change a button a second time this frame: that one
+    // and everything after it wait for the next frame, so no press or release is lost.
+    bool changed[kButtons] = {};
+    while (!s.queue.empty()) {
+        RawEvent& e = s.queue.front();
+        if (e.kind == RawEvent::Button) {
+            if (e.down == s.held[e.button]) {  // a repeat of the current state: only a move
+                if (!(e.pos == s.position)) s.moved = true;
+                s.position = e.pos;
+                s.queue.pop_front();
+                continue;
+            }
+            if (changed[e.button]) break;
+            changed[e.button] = true;
+            s.held[e.button] = e.down;
+            (e.down ? s.pressed : s.released)[e.button] = true;
+            if (!(e.pos == s.position)) s.moved = true;
+            s.position = e.pos;
+        } else if (e.kind == RawEvent::Move) {
+            if (!(e.pos == s.position)) s.moved = true;
+            s.position = e.pos;
+        } else if (e.kind == RawEvent::Text) {
+            s.text.push_back(TextEvent{false, Key::Return, std::move(e.text)});
+        } else {
+            s.text.push_back(TextEvent{true, e.key, {}});
+        }
+        s.queue.pop_front();
+    }
+}
+
+void Input::Reset() {
+    S() = State{};
+}
+
+}  // namespace eng

@@ -1,0 +1,128 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/text_cache.h"
+
+namespace eng {
+
+RenderSystem::~RenderSystem() { Close(); }
+
+bool RenderSystem::OpenWindow(int width, int height, const std::string& title) {
+    Close();
+    backend_ = RenderBackend::CreateWindow(width, height, title, &error_);
+    if (!backend_) {
+        Log::Error(error_);
+        return false;
+    }
+    error_.clear();
+    Log::Line("Drawing into a window with the " + backend_->rendererName() + " renderer");
+    return true;
+}
+
+bool RenderSystem::OpenOffscreen(int width, int height) {
+    Close();
+    backend_ = RenderBackend::CreateOffscreen(width, height, &error_);
+    if (!backend_) {
+        Log::Error(error_);
+        return false;
+    }
+    error_.clear();
+    int w, h;
+    backend_->OutputSize(w, h);
+    Screen::SetWindowSize(w, h);
+    return true;
+}
+
+void RenderSystem::Close() { backend_.reset(); }
+
+void RenderSystem::PreFrame() {
+    // A window may have been resized: the frame's logic sees the new play area.
+    if (backend_) {
+        int w, h;
+        backend_->OutputSize(w, h);
+        if (w != Screen::windowWidth() || h != Screen::windowHeight()) Screen::SetWindowSize(w, h);
+    }
+}
+
+void RenderSystem::DrawScene(RenderBackend& target) {
+    SDL_Renderer* r = target.sdl();
+    int w, h;
+    target.OutputSize(w, h);
+    int oldW = Screen::windowWidth(), oldH = Screen::windowHeight();
+    if (w != oldW || h != oldH) Screen::SetWindowSize(w, h);
+    PixelRect vp = Screen::viewport();
+
+    Camera* cam = Camera::main();
+    Color bg = cam ? cam->backgroundColor : Color(0, 0, 0, 1);
+    auto clear = [r](Color c) {
+        auto ch = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+        SDL_SetRenderDrawColor(r, ch(c.r), ch(c.g), ch(c.b), 255);
+    };
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    clear(barColor);
+    SDL_RenderClear(r);
+    SDL_Rect view{vp.x, h - vp.y - vp.h, vp.w, vp.h};
+    SDL_RenderSetViewport(r, &view);
+    clear(bg);
+    SDL_RenderFillRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+
+    Scene* scene = Scene::Current();
+    std::vector<Renderer*> list;
+    if (scene) {
+        for (Renderer* rd : Renderer::All()) {
+            GameObject* go = rd->gameObject();
+            if (!go || go->scene() != scene || go->destroyed() || !rd->isActiveAndEnabled())
+                continue;
+            list.push_back(rd);
+        }
+    }
+    std::sort(list.begin(), list.end(), [](const Renderer* a, const Renderer* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex() < b->creationIndex();
+    });
+    {
+        RenderContext ctx(target, cam);
+        for (Renderer* rd : list) rd->Render(ctx);
+        ctx.Flush();
+    }
+    SDL_RenderSetViewport(r, nullptr);
+    target.textCache().EndFrame();
+    if (&target != backend_.get() && (w != oldW || h != oldH)) Screen::SetWindowSize(oldW, oldH);
+}
+
+void RenderSystem::Draw() {
+    if (!backend_) return;
+    DrawScene(*backend_);
+    backend_->Present();
+    ++framesDrawn_;
+}
+
+void RenderSystem::DrawInto(RenderBackend& target) { DrawScene(target); }
+
+Image RenderSystem::Capture() {
+    if (!backend_) return {};
+    DrawScene(*backend_);
+    return backend_->ReadPixels();
+}
+
+bool RenderSystem::Screenshot(const std::string& path) {
+    if (!backend_) {
+        Log::Error("Screenshot: nothing is being drawn");
+        return false;
+    }
+    return SavePng(Capture(), path);
+}
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#include "engine/render/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/render/render_context.h"
+
+namespace eng {
+
+namespace {
+
+const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct FontStore {
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
+    bool ttfOpen = false;
+    bool warned[2] = {false, false};
+    ~FontStore() { Close(); }
+    void Close() {
+        for (auto& [k, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        fonts.clear();
+        if (ttfOpen) TTF_Quit();
+        ttfOpen = false;
+    }
+};
+
+FontStore& Store() {
+    static FontStore s;
+    return s;
+}
+
+}  // namespace
+
+TTF_Font* Fonts::Get(int pixelSize, bool bold, int outline) {
+    pixelSize = std::clamp(pixelSize, 1, 1000);
+    FontStore& s = Store();
+    if (!s.ttfOpen) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Text: cannot start the font library: ") + TTF_GetError());
+            return nullptr;
+        }
+        s.ttfOpen = true;
+    }
+    auto key = std::make_tuple(pixelSize, bold, outline);
+    auto it = s.fonts.find(key);
+    if (it != s.fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+    if (!f) {
+        if (!s.warned[bold]) {
+            s.warned[bold] = true;
+            Log::Error(std::string("Text: cannot open the font ") + (bold ? kBold : kRegular) +
+                       ": " + TTF_GetError());
+        }
+    } else {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+    }
+    s.fonts[key] = f;
+    return f;
+}
+
+float Fonts::CapRatio(bool bold) {
+    static float ratio[2] = {0, 0};
+    float& r = ratio[bold];
+    if (r == 0) {
+        r = 0.73f;  // DejaVu Sans: 1493 / 2048
+        if (TTF_Font* f = Get(200, bold)) {
+            int minx, maxx, miny, maxy, adv;
+            if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 && maxy > 0)
+                r = maxy / 200.f;
+        }
+    }
+    return r;
+}
+
+void Fonts::CloseAll() { Store().Close(); }
+
+TextCache::~TextCache() {
+    for (auto& [k, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, int outline,
+                                  int wrapPx, TextAlign align) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    std::string key = std::to_string(pixelSize) + '|' + (bold ? 'b' : 'r') + '|' +
+                      std::to_string(outline) + '|' + std::to_string(wrapPx) + '|' +
+                      std::to_string(int(align)) + '|' + text;
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextTexture e;
+    e.lastUsed = frame_;
+    TTF_Font* font = Fonts::Get(pixelSize, bold, outline);
+    if (font) {
+        SDL_Color white{255, 255, 255, 255};
+        bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
+        SDL_Surface* surf = nullptr;
+        if (multi) {
+            TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER);
+            surf = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                  Uint32(std::max(wrapPx, 0)));
+        } else {
+            surf = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        }
+        if (surf) {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            e.width = surf->w;
+            e.height = surf->h;
+            SDL_FreeSurface(surf);
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+            }
+            TTF_Font* plain = outline > 0 ? Fonts::Get(pixelSize, bold) : font;
+            e.ascent = TTF_FontAscent(plain ? plain : font) + outline;
+            e.lineSkip = TTF_FontLineSkip(plain ? plain : font);
+            e.capHeight = std::max(1, int(std::lround(Fonts::CapRatio(bold) * pixelSize)));
+            e.lines = std::max(1, e.lineSkip > 0 ? (e.height - 2 * outline + e.lineSkip / 2) /
+                                                       e.lineSkip
+                                                 : 1);
+        } else {
+            Log::Warn(std::string("Text: cannot render \"") + text + "\": " + TTF_GetError());
+        }
+    }
+    auto [pos, ok] = entries_.emplace(std::move(key), e);
+    return pos->second.texture ? &pos->second : nullptr;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (entries_.size() > kMaxEntries) {
+        std::vector<std::pair<std::uint64_t, std::string>> byAge;
+        for (auto& [k, e] : entries_) byAge.emplace_back(e.lastUsed, k);
+        std::sort(byAge.begin(), byAge.end());
+        for (std::size_t i = 0; i + kMaxEntries < byAge.size(); ++i) {
+            auto it = entries_.find(byAge[i].second);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            entries_.erase(it);
+        }
+    }
+}
+
+}  // namespace eng

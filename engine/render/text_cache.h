@@ -1,0 +1,59 @@
+// Fonts and rendered text. Fonts (DejaVu Sans, regular and bold) are shared; the textures of
+// rendered text belong to one back end's renderer, kept while they are used and freed a while
+// after they were last drawn.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+enum class TextAlign;
+
+class Fonts {
+public:
+    // The font at this pixel size (em), or null when its file is missing (logged once).
+    static TTF_Font* Get(int pixelSize, bool bold, int outline = 0);
+    // Cap height of the font as a fraction of its pixel size.
+    static float CapRatio(bool bold);
+    static void CloseAll();
+};
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels
+    int capHeight = 0;          // pixels, of the font it was made with
+    int ascent = 0;             // baseline of the first line from the top
+    int lineSkip = 0;
+    int lines = 1;
+    std::uint64_t lastUsed = 0;
+};
+
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // White text (tinted when drawn); null when it cannot be rendered.
+    const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int outline,
+                           int wrapPx, TextAlign align);
+    // Called after each frame: frees textures unused for a while.
+    void EndFrame();
+    std::size_t size() const { return entries_.size(); }
+
+    static constexpr std::uint64_t kKeepFrames = 120;
+    static constexpr std::size_t kMaxEntries = 2048;
+
+private:
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, TextTexture> entries_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace eng
