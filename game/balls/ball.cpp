@@ -1,0 +1,89 @@
+#include "game/balls/ball.h"
+
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "game/balls/ball_launcher.h"
+#include "game/board/block_spawner.h"
+#include "game/board/item.h"
+#include "game/core/game_statistic.h"
+
+namespace game {
+
+namespace {
+constexpr float kKeepVelocityEvery = 2.f;
+constexpr float kHoleCooldown = 0.5f;
+}  // namespace
+
+void Ball::Awake() {
+    rb = GetComponent<eng::Rigidbody2D>();
+    if (!ballRenderer) ballRenderer = GetComponent<eng::SpriteRenderer>();
+}
+
+void Ball::Start() {
+    selectSub_ = GameStatistic::OnSelectBall.Subscribe([this] { Repaint(); });
+    GameStatistic::SetCurrentBall(GameStatistic::CurrentBall());
+}
+
+void Ball::OnEnable() {
+    Repaint();
+    if (rb) rb->SetVelocity({0, 0});
+}
+
+void Ball::OnDisable() {
+    CancelInvoke("KeepVelocity");
+    // The pending end of a black-hole jump dies with the switch-off; start clean next time.
+    CancelInvoke("InHoleDone");
+    inHole = false;
+}
+
+void Ball::OnDestroy() {
+    if (selectSub_) GameStatistic::OnSelectBall.Unsubscribe(selectSub_);
+    selectSub_ = 0;
+    if (rb) rb->SetVelocity({0, 0});
+}
+
+void Ball::Repaint() {
+    if (ballRenderer) ballRenderer->sprite = SkinOf(sprites, GameStatistic::CurrentBall());
+}
+
+void Ball::Lauch(eng::Vec3 launchPos, eng::Vec3 dir) {
+    gameObject()->SetActive(true);
+    if (rb) {
+        rb->SetKinematic(false);
+        transform()->SetPosition(launchPos);
+        rb->AddImpulse(dir.xy());
+    } else {
+        transform()->SetPosition(launchPos);
+    }
+    CancelInvoke("KeepVelocity");
+    InvokeRepeating("KeepVelocity", 0.f, kKeepVelocityEvery, [this] { KeepVelocity(); });
+}
+
+void Ball::KeepVelocity() {
+    if (!rb) return;
+    float s = GameStatistic::StartVelocity() * (BallLauncher::speedUp ? 2.f : 1.f);
+    rb->SetVelocity(rb->velocity().Normalized() * s);
+}
+
+void Ball::OnInBlackHole(Item* hole) {
+    if (inHole) return;
+    inHole = true;
+    Invoke("InHoleDone", kHoleCooldown, [this] { inHole = false; });
+    BlockSpawner* board = BlockSpawner::instance;
+    if (!board) return;
+    const auto& holes = board->allHoles;
+    int index = -1;
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        if (hole && holes[i].Get() == hole) index = static_cast<int>(i);
+    Item* partner = nullptr;
+    if (index == 1)
+        partner = holes[0].Get();
+    else if (index == 0 && holes.size() > 1)
+        partner = holes[1].Get();
+    if (!partner) return;
+    eng::Vec3 to = partner->transform()->position();
+    transform()->SetPosition({to.x, to.y, transform()->position().z});
+}
+
+}  // namespace game

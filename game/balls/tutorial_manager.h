@@ -1,0 +1,18 @@
+// TutorialManager: the hint that points at the launcher until the player first aims.
+// The store key "Tuto" is 1 once the player has aimed.
+#pragma once
+#include "engine/scene/component.h"
+#include "engine/scene/hook.h"
+
+namespace game {
+
+class TutorialManager : public eng::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    eng::HookId preLaunchSub_ = 0, prePlaySub_ = 0;
+};
+
+}  // namespace game

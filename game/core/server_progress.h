@@ -1,0 +1,24 @@
+// ServerProgress: the logged-in home of the values that follow the player's account (coins,
+// the two reward counters, today's score). The online client installs one in
+// GameStatistic::serverProgress; while the player is logged in GameStatistic reads and writes
+// it instead of the key-value store.
+#pragma once
+#include <string>
+
+namespace game {
+
+class ServerProgress {
+public:
+    virtual ~ServerProgress() = default;
+    virtual int coin() const = 0;
+    virtual void SetCoin(int value) = 0;
+    virtual int levelStatus() const = 0;
+    virtual void SetLevelStatus(int value) = 0;
+    virtual int hundredStatus() const = 0;
+    virtual void SetHundredStatus(int value) = 0;
+    // Today's highest score as the server keeps it: decimal text, empty when absent.
+    virtual std::string todayScoreText() const = 0;
+    virtual void SetTodayScoreText(const std::string& text) = 0;
+};
+
+}  // namespace game

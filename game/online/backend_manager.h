@@ -1,0 +1,16 @@
+// BackendManager: the client of the game's online account. For now only what the game flow
+// already needs: whether a player is logged in, and the hook that asks for the server copy of
+// the progress to be sent.
+#pragma once
+#include "engine/scene/hook.h"
+
+namespace game {
+
+class BackendManager {
+public:
+    static inline bool isLogedIn = false;
+    // Raised when the progress should reach the server (sent only while logged in).
+    static inline eng::Hook<> ActionUpdateDataToServer;
+};
+
+}  // namespace game
