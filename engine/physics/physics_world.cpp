@@ -1,0 +1,792 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/shape_data.h"
+#include "engine/platform/log.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+using physics_detail::FromB2;
+using physics_detail::ToB2;
+
+namespace {
+
+// A tweened kinematic or static collider is swept (moved by a velocity over the step, so that
+// continuous collision sees it) when it moves at most this far in one step; further moves are
+// teleports (a piece taken from the pool and placed elsewhere).
+constexpr float kMaxSweep = 1.0f;
+constexpr float kMaxSweepAngle = 0.785f;  // radians
+// Moves smaller than this are rounding, not motion.
+constexpr float kPoseEpsilon = 1e-5f;
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+int ClampLayer(int layer) {
+    if (layer < 0 || layer > 31) return 0;
+    return layer;
+}
+
+bool SamePose(b2Vec2 a, float aa, b2Vec2 b, float ba) {
+    return std::fabs(a.x - b.x) <= kPoseEpsilon && std::fabs(a.y - b.y) <= kPoseEpsilon &&
+           std::fabs(aa - ba) <= kPoseEpsilon;
+}
+
+}  // namespace
+
+// One object in the world: its rigid body (if any), its colliders and the Box2D bodies.
+struct Entry {
+    GameObject* go = nullptr;
+    ObjectId id = 0;
+    Rigidbody2D* rb = nullptr;
+    std::vector<Collider2D*> colliders;
+    b2Body* body = nullptr;
+    // Triggers of a static or kinematic object live on a dynamic companion body that follows
+    // the main one: Box2D reports no contacts between two non-dynamic bodies, and a trigger must
+    // still see a tweened brick.
+    b2Body* sensorBody = nullptr;
+    int layer = 0;
+    int rawLayer = -1000;  // the object's layer as last seen
+    bool enabled = false;
+    bool teleportNext = false;  // just switched on: the next step places, never sweeps
+    bool driven = false;        // swept this step towards its transform
+    b2Vec2 savedVelocity{0, 0};
+    float savedAngularVelocity = 0;
+    // The transform's world pose as last synced (degrees) and the body's pose after the last
+    // step or teleport (the start of a sweep).
+    Vec2 tPos{};
+    float tAngle = 0;
+    b2Vec2 bPos{0, 0};
+    float bAngle = 0;
+};
+
+struct ContactEvent {
+    Collider2D* a;
+    Collider2D* b;
+    ObjectId idA, idB;
+    bool trigger;
+    b2Vec2 point;
+    b2Vec2 normal;  // from a towards b
+    b2Vec2 velocityA, velocityB;
+};
+
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+    b2World world{b2Vec2(0.f, -9.81f)};
+    Scene* scene = nullptr;
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<GameObject*, Entry*> byObject;
+    std::array<unsigned, 32> matrix;
+    std::vector<ContactEvent> events;
+    std::vector<GameObject*> pending;  // changes asked for while Box2D was locked
+    std::vector<b2Fixture*> doomed;    // fixtures to free once Box2D is unlocked
+    bool stepping = false;
+
+    Impl() {
+        matrix.fill(~0u);
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+        world.SetAllowSleeping(true);
+    }
+
+    static Entry* EntryOf(b2Fixture* f) {
+        return reinterpret_cast<Entry*>(f->GetBody()->GetUserData().pointer);
+    }
+    static Collider2D* ColliderOf(b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    }
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Entry* ea = EntryOf(fa);
+        Entry* eb = EntryOf(fb);
+        if (!ea || !eb || ea == eb) return false;
+        if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
+        return (matrix[ea->layer] >> eb->layer) & 1u;
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* ca = ColliderOf(fa);
+        Collider2D* cb = ColliderOf(fb);
+        Entry* ea = EntryOf(fa);
+        Entry* eb = EntryOf(fb);
+        if (!ca || !cb || !ea || !eb) return;
+        ContactEvent ev{ca, cb, ea->id, eb->id, fa->IsSensor() || fb->IsSensor(),
+                        {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+        ev.velocityA = ea->body ? ea->body->GetLinearVelocity() : b2Vec2(0, 0);
+        ev.velocityB = eb->body ? eb->body->GetLinearVelocity() : b2Vec2(0, 0);
+        if (!ev.trigger) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            int n = contact->GetManifold()->pointCount;
+            b2Vec2 sum(0, 0);
+            for (int i = 0; i < n; ++i) sum += wm.points[i];
+            if (n > 0) ev.point = (1.f / n) * sum;
+            ev.normal = wm.normal;
+        } else {
+            ev.point = fb->GetBody()->GetPosition();
+        }
+        events.push_back(ev);
+    }
+
+    Entry* Find(GameObject* go) {
+        auto it = byObject.find(go);
+        return it == byObject.end() ? nullptr : it->second;
+    }
+
+    Entry* FindOrMake(GameObject* go) {
+        if (Entry* e = Find(go)) return e;
+        auto e = std::make_unique<Entry>();
+        e->go = go;
+        e->id = go->id();
+        Entry* raw = e.get();
+        entries.push_back(std::move(e));
+        byObject[go] = raw;
+        if (!scene) scene = go->scene();
+        return raw;
+    }
+
+    b2BodyType DesiredType(const Entry& e) const {
+        if (!e.rb) return b2_kinematicBody;
+        switch (e.rb->bodyType()) {
+            case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+            case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+            case RigidbodyType2D::Static: return b2_staticBody;
+        }
+        return b2_dynamicBody;
+    }
+
+    void FreeFixture(Collider2D* c) {
+        if (!c->fixture_) return;
+        b2Fixture* f = c->fixture_;
+        c->fixture_ = nullptr;
+        if (world.IsLocked()) {
+            f->GetUserData().pointer = 0;
+            doomed.push_back(f);
+        } else {
+            f->GetBody()->DestroyFixture(f);
+        }
+    }
+
+    void FreeBodies(Entry& e) {
+        for (Collider2D* c : e.colliders) c->fixture_ = nullptr;
+        if (e.rb) e.rb->body_ = nullptr;
+        if (e.sensorBody) world.DestroyBody(e.sensorBody);
+        if (e.body) world.DestroyBody(e.body);
+        e.sensorBody = nullptr;
+        e.body = nullptr;
+        e.enabled = false;
+    }
+
+    void Remove(Entry* e) {
+        FreeBodies(*e);
+        byObject.erase(e->go);
+        std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+    }
+
+    void PoseOf(const Entry& e, b2Vec2& pos, float& angle, Vec2& tPos, float& tAngle) const {
+        const Transform* t = e.go->transform();
+        Vec3 p = t->position();
+        tPos = {p.x, p.y};
+        tAngle = t->eulerZ();
+        pos = {p.x, p.y};
+        angle = tAngle * kDeg2Rad;
+    }
+
+    void ApplyBodySettings(Entry& e) {
+        b2Body* b = e.body;
+        if (e.rb) {
+            const Rigidbody2D& rb = *e.rb;
+            b->SetBullet(rb.isBullet());
+            b->SetGravityScale(rb.gravityScale());
+            if (b->IsFixedRotation() != rb.freezeRotation()) b->SetFixedRotation(rb.freezeRotation());
+            b->SetLinearDamping(rb.linearDamping());
+            b->SetAngularDamping(rb.angularDamping());
+        }
+    }
+
+    void ApplyMass(Entry& e) {
+        if (!e.body || e.body->GetType() != b2_dynamicBody) return;
+        e.body->ResetMassData();
+        if (!e.rb || e.rb->useAutoMass()) return;
+        b2MassData md;
+        e.body->GetMassData(&md);
+        float want = e.rb->mass_;
+        if (md.mass > 0 && !e.colliders.empty()) {
+            float k = want / md.mass;
+            md.I *= k;
+        } else {
+            md.center.SetZero();
+            md.I = 0;
+        }
+        md.mass = want;
+        e.body->SetMassData(&md);
+    }
+
+    b2Body* EnsureSensorBody(Entry& e) {
+        if (e.sensorBody) return e.sensorBody;
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = e.body->GetPosition();
+        def.angle = e.body->GetAngle();
+        def.gravityScale = 0;
+        def.fixedRotation = true;
+        def.allowSleep = false;
+        def.enabled = e.body->IsEnabled();
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&e);
+        e.sensorBody = world.CreateBody(&def);
+        return e.sensorBody;
+    }
+
+    static bool InputsChanged(const Collider2D& c, Vec2 scale) {
+        return !(c.builtScale_ == scale) || !(c.builtOffset_ == c.offset) || c.GeometryChanged() ||
+               c.builtTrigger_ != c.isTrigger;
+    }
+
+    static void KeepInputs(Collider2D& c, Vec2 scale) {
+        c.builtScale_ = scale;
+        c.builtOffset_ = c.offset;
+        c.builtTrigger_ = c.isTrigger;
+        c.builtFriction_ = c.friction;
+        c.builtBounciness_ = c.bounciness;
+        c.builtDensity_ = c.density;
+        c.KeepGeometry();
+    }
+
+    // Warn about a collider that cannot be built at a normal scale (bad sizes or points).
+    static void NoteDegenerate(Collider2D& c, Vec2 scale) {
+        bool normalScale = std::fabs(scale.x) > 1e-3f && std::fabs(scale.y) > 1e-3f;
+        if (!c.degenerate_ && normalScale)
+            Log::Warn("Collider2D on '" + c.gameObject()->name() +
+                      "' has no usable shape (size, radius or points too small); it is left out");
+        c.degenerate_ = true;
+    }
+
+    // Brings one collider's fixture in line with the collider. True if the mass may change.
+    bool SyncCollider(Entry& e, Collider2D& c, Vec2 scale, b2BodyType type) {
+        bool want = c.enabled();
+        if (c.fixture_) {
+            bool trigger = c.isTrigger;
+            b2Body* where = (trigger && type != b2_dynamicBody) ? e.sensorBody : e.body;
+            if (!want || c.builtTrigger_ != trigger || c.fixture_->GetBody() != where) {
+                FreeFixture(&c);
+            }
+        }
+        if (!want) {
+            c.degenerate_ = false;
+            return true;
+        }
+        if (!c.fixture_) {
+            if (c.degenerate_ && !InputsChanged(c, scale)) return false;
+            physics_detail::ShapeData sd;
+            bool ok = c.MakeShape(scale, sd);
+            KeepInputs(c, scale);
+            if (!ok) {
+                NoteDegenerate(c, scale);
+                return false;
+            }
+            c.degenerate_ = false;
+            b2Body* target = (c.isTrigger && type != b2_dynamicBody) ? EnsureSensorBody(e) : e.body;
+            b2FixtureDef fd;
+            fd.shape = sd.shape();
+            fd.isSensor = c.isTrigger;
+            fd.density = c.isTrigger ? 0.f : std::max(0.f, c.density);
+            fd.friction = std::max(0.f, c.friction);
+            fd.restitution = std::max(0.f, c.bounciness);
+            fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+            c.fixture_ = target->CreateFixture(&fd);
+            return true;
+        }
+        bool massChanged = false;
+        if (!(c.builtScale_ == scale) || !(c.builtOffset_ == c.offset) || c.GeometryChanged()) {
+            physics_detail::ShapeData sd;
+            bool ok = c.MakeShape(scale, sd);
+            KeepInputs(c, scale);
+            if (!ok) {
+                FreeFixture(&c);
+                NoteDegenerate(c, scale);
+                return true;
+            }
+            // Changed in place, so contacts that go on touching are not reported again.
+            b2Shape* shape = c.fixture_->GetShape();
+            if (sd.isCircle && shape->GetType() == b2Shape::e_circle)
+                *static_cast<b2CircleShape*>(shape) = sd.circle;
+            else if (!sd.isCircle && shape->GetType() == b2Shape::e_polygon)
+                *static_cast<b2PolygonShape*>(shape) = sd.polygon;
+            b2Body* body = c.fixture_->GetBody();
+            body->SetTransform(body->GetPosition(), body->GetAngle());  // refresh the bounds
+            massChanged = true;
+        }
+        if (c.builtFriction_ != c.friction) c.fixture_->SetFriction(std::max(0.f, c.friction));
+        if (c.builtBounciness_ != c.bounciness)
+            c.fixture_->SetRestitution(std::max(0.f, c.bounciness));
+        if (c.builtDensity_ != c.density && !c.isTrigger) {
+            c.fixture_->SetDensity(std::max(0.f, c.density));
+            massChanged = true;
+        }
+        c.builtFriction_ = c.friction;
+        c.builtBounciness_ = c.bounciness;
+        c.builtDensity_ = c.density;
+        return massChanged;
+    }
+
+    void SyncColliders(Entry& e, bool forceMass) {
+        Vec3 ls = e.go->transform()->lossyScale();
+        Vec2 scale{ls.x, ls.y};
+        b2BodyType type = e.body->GetType();
+        bool mass = forceMass;
+        for (Collider2D* c : e.colliders) mass |= SyncCollider(e, *c, scale, type);
+        if (e.sensorBody && !e.sensorBody->GetFixtureList()) {
+            world.DestroyBody(e.sensorBody);
+            e.sensorBody = nullptr;
+        }
+        if (mass) ApplyMass(e);
+        int raw = e.go->layer();
+        if (raw != e.rawLayer) {
+            e.rawLayer = raw;
+            if (raw != ClampLayer(raw))
+                Log::Warn("Physics: layer " + std::to_string(raw) + " of '" + e.go->name() +
+                          "' is outside 0..31; layer 0 is used");
+            if (ClampLayer(raw) != e.layer) {
+                e.layer = ClampLayer(raw);
+                Refilter(e);
+            }
+        }
+    }
+
+    void Refilter(Entry& e) {
+        for (b2Body* b : {e.body, e.sensorBody})
+            if (b)
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    }
+
+    void PlaceAt(Entry& e, b2Vec2 pos, float angle) {
+        e.body->SetTransform(pos, angle);
+        if (e.sensorBody) e.sensorBody->SetTransform(pos, angle);
+        e.bPos = pos;
+        e.bAngle = angle;
+        if (e.body->GetType() != b2_staticBody) e.body->SetAwake(true);
+    }
+
+    // Makes the Box2D side of an object match its components: body, type, fixtures, on/off.
+    void Refresh(Entry* e) {
+        if (world.IsLocked()) {
+            pending.push_back(e->go);
+            return;
+        }
+        if (!e->rb && e->colliders.empty()) {
+            Remove(e);
+            return;
+        }
+        bool want = e->go->activeInHierarchy() && !e->go->destroyed();
+        b2BodyType type = DesiredType(*e);
+        if (!e->body) {
+            if (!want) return;
+            b2BodyDef def;
+            def.type = type;
+            PoseOf(*e, def.position, def.angle, e->tPos, e->tAngle);
+            def.userData.pointer = reinterpret_cast<uintptr_t>(e);
+            e->body = world.CreateBody(&def);
+            e->bPos = def.position;
+            e->bAngle = def.angle;
+            e->enabled = true;
+            e->teleportNext = true;
+            if (e->rb) {
+                e->rb->body_ = e->body;
+                if (type != b2_staticBody) {
+                    e->body->SetLinearVelocity(ToB2(e->rb->velocity_));
+                    e->body->SetAngularVelocity(e->rb->angularVelocity_);
+                }
+            }
+        } else if (e->rb) {
+            e->rb->body_ = e->body;
+        }
+        // Triggers move between the body and the companion in SyncColliders when the body
+        // becomes dynamic or stops being so.
+        if (e->body->GetType() != type) e->body->SetType(type);
+        ApplyBodySettings(*e);
+        SyncColliders(*e, true);
+        if (want != e->enabled) {
+            if (want) {
+                b2Vec2 pos;
+                float angle;
+                PoseOf(*e, pos, angle, e->tPos, e->tAngle);
+                PlaceAt(*e, pos, angle);
+                e->teleportNext = true;
+            }
+            e->body->SetEnabled(want);
+            if (e->sensorBody) e->sensorBody->SetEnabled(want);
+            e->enabled = want;
+        }
+    }
+
+    void RunPending() {
+        if (pending.empty() && doomed.empty()) return;
+        for (b2Fixture* f : doomed) f->GetBody()->DestroyFixture(f);
+        doomed.clear();
+        auto list = std::move(pending);
+        pending.clear();
+        for (GameObject* go : list)
+            if (Entry* e = Find(go)) Refresh(e);
+    }
+
+    // Pushes transform changes into the bodies. Before a step, tweened kinematic bodies are
+    // swept towards their transform; for a query everything is placed at once.
+    void SyncEntry(Entry& e, bool forStep, float dt) {
+        if (!e.body || !e.enabled) return;
+        SyncColliders(e, false);
+        b2Vec2 pos;
+        float angle;
+        Vec2 tPos;
+        float tAngle;
+        PoseOf(e, pos, angle, tPos, tAngle);
+        b2Body* b = e.body;
+        if (b->GetType() == b2_kinematicBody) {
+            if (e.teleportNext || !forStep) {
+                if (!(tPos == e.tPos) || tAngle != e.tAngle || e.teleportNext) {
+                    // A query sees the transform now; the step still sweeps from bPos.
+                    b->SetTransform(pos, angle);
+                    if (e.sensorBody) e.sensorBody->SetTransform(pos, angle);
+                    if (forStep) PlaceAt(e, pos, angle);
+                }
+                e.tPos = tPos;
+                e.tAngle = tAngle;
+                if (forStep) e.teleportNext = false;
+                return;
+            }
+            e.tPos = tPos;
+            e.tAngle = tAngle;
+            b2Vec2 d = pos - e.bPos;
+            float da = angle - e.bAngle;
+            if (SamePose(pos, angle, e.bPos, e.bAngle)) {
+                // Not moved by the transform; keep the body where its own velocity took it.
+                if (e.sensorBody) {
+                    e.sensorBody->SetTransform(b->GetPosition(), b->GetAngle());
+                    e.sensorBody->SetLinearVelocity(b->GetLinearVelocity());
+                }
+                return;
+            }
+            if (d.Length() > kMaxSweep || std::fabs(da) > kMaxSweepAngle) {
+                PlaceAt(e, pos, angle);
+                return;
+            }
+            if (!SamePose(b->GetPosition(), b->GetAngle(), e.bPos, e.bAngle))
+                b->SetTransform(e.bPos, e.bAngle);
+            e.savedVelocity = b->GetLinearVelocity();
+            e.savedAngularVelocity = b->GetAngularVelocity();
+            b2Vec2 v = (1.f / dt) * d;
+            b->SetLinearVelocity(v);
+            b->SetAngularVelocity(da / dt);
+            if (e.sensorBody) {
+                e.sensorBody->SetTransform(e.bPos, e.bAngle);
+                e.sensorBody->SetLinearVelocity(v);
+            }
+            e.driven = true;
+            return;
+        }
+        if (!(tPos == e.tPos) || tAngle != e.tAngle || (forStep && e.teleportNext)) {
+            PlaceAt(e, pos, angle);  // teleport; a dynamic body keeps its velocity
+            e.tPos = tPos;
+            e.tAngle = tAngle;
+        }
+        if (forStep) e.teleportNext = false;
+    }
+
+    // After the step: moving bodies write their pose to the transform.
+    void WriteBack(Entry& e) {
+        if (!e.body || !e.enabled) return;
+        b2Body* b = e.body;
+        if (e.driven) {
+            e.driven = false;
+            b->SetLinearVelocity(e.savedVelocity);
+            b->SetAngularVelocity(e.savedAngularVelocity);
+            if (e.sensorBody) e.sensorBody->SetLinearVelocity(b2Vec2(0, 0));
+            e.bPos = b->GetPosition();
+            e.bAngle = b->GetAngle();
+            return;
+        }
+        if (b->GetType() == b2_staticBody || !e.rb) return;
+        b2Vec2 p = b->GetPosition();
+        float a = b->GetAngle();
+        if (p == e.bPos && a == e.bAngle) return;
+        Transform* t = e.go->transform();
+        float z = t->position().z;
+        t->SetPosition({p.x, p.y, z});
+        if (a != e.bAngle) t->SetEulerZ(a * kRad2Deg);
+        Vec3 np = t->position();
+        e.tPos = {np.x, np.y};
+        e.tAngle = t->eulerZ();
+        e.bPos = p;
+        e.bAngle = a;
+        if (e.sensorBody) e.sensorBody->SetLinearVelocity(b2Vec2(0, 0));
+    }
+
+    bool Alive(const ContactEvent& ev) const {
+        if (!scene) return false;
+        GameObject* a = scene->Resolve(ev.idA);
+        GameObject* b = scene->Resolve(ev.idB);
+        return a && b && a->activeInHierarchy() && b->activeInHierarchy() && ev.a->enabled() &&
+               ev.b->enabled();
+    }
+
+    void DeliverSide(const ContactEvent& ev, bool fromA) {
+        Collider2D* self = fromA ? ev.a : ev.b;
+        Collider2D* other = fromA ? ev.b : ev.a;
+        Collision2D col;
+        if (!ev.trigger) {
+            col.gameObject = other->gameObject();
+            col.collider = other;
+            col.otherCollider = self;
+            col.rigidbody = other->attachedRigidbody();
+            col.point = FromB2(ev.point);
+            col.normal = FromB2(fromA ? -ev.normal : ev.normal);
+            col.relativeVelocity =
+                fromA ? FromB2(ev.velocityB - ev.velocityA) : FromB2(ev.velocityA - ev.velocityB);
+        }
+        GameObject* go = self->gameObject();
+        const auto& comps = go->components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (!Alive(ev)) return;
+            Component* c = comps[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (ev.trigger)
+                c->OnTriggerEnter2D(other);
+            else
+                c->OnCollisionEnter2D(col);
+        }
+    }
+
+    void Deliver() {
+        auto list = std::move(events);
+        events.clear();
+        for (const ContactEvent& ev : list) {
+            if (!Alive(ev)) continue;
+            DeliverSide(ev, true);
+            DeliverSide(ev, false);
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& e : impl_->entries) {
+        if (e->rb) {
+            e->rb->world_ = nullptr;
+            e->rb->body_ = nullptr;
+        }
+        for (Collider2D* c : e->colliders) {
+            c->world_ = nullptr;
+            c->fixture_ = nullptr;
+        }
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Of(Scene* scene) {
+    if (!scene) return nullptr;
+    PhysicsWorld* w = scene->GetSystem<PhysicsWorld>();
+    if (!w) w = scene->AddSystem<PhysicsWorld>();
+    if (!w->impl_->scene) w->impl_->scene = scene;
+    return w;
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0)) return;
+    Impl& m = *impl_;
+    m.RunPending();
+    for (auto& e : m.entries) m.SyncEntry(*e, true, dt);
+    m.stepping = true;
+    m.world.Step(dt, kVelocityIterations, kPositionIterations);
+    m.stepping = false;
+    m.RunPending();
+    for (auto& e : m.entries) m.WriteBack(*e);
+    m.Deliver();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Impl& m = *impl_;
+    if (m.world.IsLocked()) return;
+    m.RunPending();
+    for (auto& e : m.entries) m.SyncEntry(*e, false, Time::fixedDeltaTime);
+}
+
+void PhysicsWorld::OnObjectDestroyed(GameObject* go) {
+    Entry* e = impl_->Find(go);
+    if (!e) return;
+    if (e->rb) e->rb->world_ = nullptr;
+    for (Collider2D* c : e->colliders) c->world_ = nullptr;
+    impl_->Remove(e);
+}
+
+Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->world.GetGravity()); }
+void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity(ToB2(g)); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Warn("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " +
+                  std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    auto& mx = impl_->matrix;
+    if (ignore) {
+        mx[a] &= ~(1u << b);
+        mx[b] &= ~(1u << a);
+    } else {
+        mx[a] |= 1u << b;
+        mx[b] |= 1u << a;
+    }
+    if (impl_->world.IsLocked()) return;
+    for (auto& e : impl_->entries)
+        if (e->layer == a || e->layer == b) impl_->Refilter(*e);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return ((impl_->matrix[a] >> b) & 1u) == 0;
+}
+
+unsigned PhysicsWorld::CollisionMask(int layer) const {
+    return impl_->matrix[ClampLayer(layer)];
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    RaycastHit2D hit;
+    float len = direction.Length();
+    if (!(len > 1e-6f) || !std::isfinite(len) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y) || !(distance > 0))
+        return hit;
+    if (!(distance <= Physics2D::kMaxCastDistance)) distance = Physics2D::kMaxCastDistance;
+    SyncTransforms();
+    b2Vec2 p1 = ToB2(origin);
+    b2Vec2 p2 = p1 + (distance / len) * ToB2(direction);
+    if ((p2 - p1).LengthSquared() <= 0) return hit;
+
+    struct Callback : b2RayCastCallback {
+        unsigned mask;
+        b2Fixture* best = nullptr;
+        b2Vec2 point, normal;
+        float fraction = 1;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+            Collider2D* c = Impl::ColliderOf(f);
+            Entry* e = Impl::EntryOf(f);
+            if (!c || !e || f->IsSensor()) return -1;
+            if (!((mask >> e->layer) & 1u)) return -1;
+            best = f;
+            point = p;
+            normal = n;
+            fraction = frac;
+            return frac;
+        }
+    } cb;
+    cb.mask = static_cast<unsigned>(layerMask);
+    impl_->world.RayCast(&cb, p1, p2);
+    if (!cb.best) return hit;
+    Collider2D* c = Impl::ColliderOf(cb.best);
+    hit.collider = c;
+    hit.gameObject = c->gameObject();
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = FromB2(cb.point);
+    hit.normal = FromB2(cb.normal);
+    hit.fraction = cb.fraction;
+    hit.distance = cb.fraction * distance;
+    return hit;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask,
+                                                     bool firstOnly) {
+    std::vector<Collider2D*> out;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || std::isnan(radius)) return out;
+    SyncTransforms();
+    struct Callback : b2QueryCallback {
+        unsigned mask;
+        bool firstOnly;
+        bool isPoint;
+        b2CircleShape circle;
+        b2Transform xf;
+        b2Vec2 p;
+        std::vector<Collider2D*>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = Impl::ColliderOf(f);
+            Entry* e = Impl::EntryOf(f);
+            if (!c || !e || f->IsSensor()) return true;
+            if (!((mask >> e->layer) & 1u)) return true;
+            bool overlap = isPoint ? f->TestPoint(p)
+                                   : b2TestOverlap(&circle, 0, f->GetShape(), 0, xf,
+                                                   f->GetBody()->GetTransform());
+            if (!overlap) return true;
+            if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            return !firstOnly;
+        }
+    } cb;
+    cb.mask = static_cast<unsigned>(layerMask);
+    cb.firstOnly = firstOnly;
+    cb.isPoint = !(radius > 0);
+    cb.p = ToB2(point);
+    cb.circle.m_radius = std::max(radius, 0.f);
+    cb.xf.Set(cb.p, 0);
+    cb.out = &out;
+    float r = std::max(radius, 0.f) + b2_linearSlop;
+    b2AABB box;
+    box.lowerBound = cb.p - b2Vec2(r, r);
+    box.upperBound = cb.p + b2Vec2(r, r);
+    impl_->world.QueryAABB(&cb, box);
+    return out;
+}
+
+bool PhysicsWorld::stepping() const { return impl_->stepping; }
+int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
+
+void PhysicsWorld::Attach(Rigidbody2D* rb) {
+    Entry* e = impl_->FindOrMake(rb->gameObject());
+    if (e->rb && e->rb != rb) {
+        Log::Warn("Physics: '" + rb->gameObject()->name() +
+                  "' has a second Rigidbody2D; only the first one is used");
+        return;
+    }
+    e->rb = rb;
+    rb->world_ = this;
+    impl_->Refresh(e);
+}
+
+void PhysicsWorld::Attach(Collider2D* c) {
+    Entry* e = impl_->FindOrMake(c->gameObject());
+    if (std::find(e->colliders.begin(), e->colliders.end(), c) == e->colliders.end())
+        e->colliders.push_back(c);
+    c->world_ = this;
+    impl_->Refresh(e);
+}
+
+void PhysicsWorld::Detach(Rigidbody2D* rb) {
+    rb->world_ = nullptr;
+    Entry* e = impl_->Find(rb->gameObject());
+    if (!e || e->rb != rb) return;
+    if (impl_->world.IsLocked()) return;  // never happens outside Box2D callbacks
+    // The body goes and is made again for the colliders alone.
+    impl_->FreeBodies(*e);
+    e->rb = nullptr;
+    impl_->Refresh(e);
+}
+
+void PhysicsWorld::Detach(Collider2D* c) {
+    c->world_ = nullptr;
+    Entry* e = impl_->Find(c->gameObject());
+    if (!e) return;
+    impl_->FreeFixture(c);
+    std::erase(e->colliders, c);
+    impl_->Refresh(e);
+}
+
+void PhysicsWorld::Changed(GameObject* go) {
+    if (Entry* e = impl_->Find(go)) impl_->Refresh(e);
+}
+
+}  // namespace eng
