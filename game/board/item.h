@@ -4,12 +4,13 @@
 #include <functional>
 #include <vector>
 
+#include "engine/pool/template.h"
 #include "engine/scene/component.h"
+#include "engine/scene/math.h"
 
 namespace eng {
 class SpriteRenderer;
 class Animator;
-struct Template;
 }  // namespace eng
 
 namespace game {
@@ -24,8 +25,8 @@ public:
     eng::SpriteRenderer* spriteInside = nullptr;    // may be absent
     eng::Animator* animator = nullptr;              // optional: "onBlockHit" on a hit
     std::vector<std::function<void()>> onHitEvent;  // callbacks bound in the scene
-    const eng::Template* breakParticle = nullptr;   // explosion effect
-    const eng::Template* bombParticle = nullptr;    // used once when inBombList is set
+    eng::Template breakParticle;                    // explosion effect (unset: no build)
+    eng::Template bombParticle;                     // used once when inBombList is set
 
     int blockLevelAlive = 0;  // level mode: 1 once destroyed
     int blockLevelRow = 0;    // level mode: row, negative while waiting above the field
@@ -36,13 +37,23 @@ public:
 
     void Awake() override;
     // Switched on: runs Init() unless a subclass has its own switched-on behaviour.
-    void OnEnable() override;
+    void OnEnable() override { Init(); }
 
     virtual void Init() {}
+    // Hit callbacks, then the "onBlockHit" animation while the piece is on.
     virtual void OnHitBall();
     virtual void SetHits(int /*hits*/) {}
     virtual void DoExplosion() {}
     void Doaround() {}
+
+    // Gives the piece back to the object pool (switched off, kept for the next spawn).
+    void ReturnToPool();
+
+    static bool IsSet(const eng::Template& t) { return static_cast<bool>(t.build); }
+    // Takes a clone of an effect template at a world position with a uniform scale and plays
+    // its particles; the clone goes back to the pool by itself (TimedReturn on the template).
+    static eng::GameObject* PlayEffect(const eng::Template& effect, eng::Vec3 position,
+                                       float scale);
 };
 
 }  // namespace game

@@ -1,0 +1,543 @@
+#include "game/board/block_spawner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/pool/pool.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/static_reset.h"
+#include "engine/store/prefs.h"
+#include "engine/tween/tweens.h"
+#include "game/balls/ball_launcher.h"
+#include "game/balls/ball_return.h"
+#include "game/board/block.h"
+#include "game/board/border_controller.h"
+#include "game/board/detect_boom.h"
+#include "game/board/item.h"
+#include "game/board/saved_board_entry.h"
+#include "game/core/game_core_manager.h"
+#include "game/core/hash_const.h"
+#include "game/services/audio_manager.h"
+#include "game/ui/background.h"
+
+namespace game {
+
+ENG_STATIC_RESET({
+    BlockSpawner::instance = nullptr;
+    BlockSpawner::horizontalGrid.clear();
+    BlockSpawner::virticalGrid.clear();
+});
+
+namespace {
+constexpr int kClassic = 0, kLevel = 1, kHundred = 2;
+// Piece kinds of a saved entry.
+constexpr int kBrick = 0, kExtraBall = 1, kStar = 2;
+
+// Half the width of the default 9:16 view, for a scene without a camera.
+constexpr float kDefaultHalfWidth = 5.f * 9.f / 16.f;
+
+void SetState(GameState s) { GameCoreManager::SetGAMESTATE(s); }
+
+// Every distinct live piece of a list, in list order (a reused clone is listed more than once).
+std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
+    std::vector<Item*> out;
+    std::unordered_set<Item*> seen;
+    for (auto& ref : list)
+        if (Item* it = ref.Get(); it && seen.insert(it).second) out.push_back(it);
+    return out;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Life
+
+void BlockSpawner::Awake() { instance = this; }
+
+void BlockSpawner::OnDestroy() {
+    for (auto id : coreHooks_) {
+        GameCoreManager::ActionOnIdle.Unsubscribe(id);
+        GameCoreManager::ActionOnInitClassicMode.Unsubscribe(id);
+        GameCoreManager::ActionOnPrePlay.Unsubscribe(id);
+        GameCoreManager::ActionOnGameOver.Unsubscribe(id);
+    }
+    for (auto id : ballHooks_) {
+        BallLauncher::OnSkipTurn.Unsubscribe(id);
+        BallReturn::OnAllBallReturn.Unsubscribe(id);
+    }
+    if (instance == this) instance = nullptr;
+}
+
+void BlockSpawner::Start() {
+    coreHooks_.push_back(GameCoreManager::ActionOnIdle += [this] {
+        GameOverWarning(false);
+        ShowBorder(false);
+    });
+    coreHooks_.push_back(GameCoreManager::ActionOnInitClassicMode += [this] {
+        InitClassic();
+        ShowBorder(true);
+    });
+    coreHooks_.push_back(GameCoreManager::ActionOnPrePlay += [this] { GameOverWarning(false); });
+    coreHooks_.push_back(GameCoreManager::ActionOnGameOver += [this] { ClearMetalItem(); });
+    ballHooks_.push_back(BallLauncher::OnSkipTurn += [this] { OnEndTurn(); });
+    ballHooks_.push_back(BallReturn::OnAllBallReturn += [this] { OnEndTurn(); });
+    SetUpField();
+}
+
+void BlockSpawner::ShowBorder(bool shown) {
+    if (borderController) borderController->gameObject()->SetActive(shown);
+}
+
+void BlockSpawner::SetUpField() {
+    const float s = BlockScale(), g = Gap();
+    totalRow = static_cast<int>(7.0f / s);
+    if (!topWall || !bottomWall) {
+        eng::Log::Line("BlockSpawner: the top wall or the floor is missing; no danger bars");
+        return;
+    }
+    const float top = topWall->position().y - g;
+    eng::Vec3 floor = bottomWall->position();
+    bottomWall->SetPosition({floor.x, top - s * totalRow, floor.z});
+
+    for (int i = 0; i < totalRow; ++i) {
+        eng::GameObject* bar = eng::Pool::Spawn(dectBar, {0, top - s / 2 - s * i, 0});
+        if (!bar) continue;
+        bar->transform()->SetLocalScale({10, 0.1f, 0});
+        if (auto* detector = bar->GetComponent<DetectBoom>()) detector->returnToPool = false;
+        bar->SetActive(false);
+        bar->SetParent(gameObject(), true);
+        allGrids.push_back(bar);
+    }
+    const int bars = static_cast<int>(allGrids.size());
+    if (gameOverDetector && bars >= 1)
+        gameOverDetector->SetPosition(allGrids[bars - 1]->transform()->position());
+    if (arlertDetector && bars >= 2)
+        arlertDetector->SetPosition(allGrids[bars - 2]->transform()->position());
+
+    if (auto* bg = Background::instance) {
+        bg->SetSubbackgroundScale("y", std::fabs(topWall->localPosition().y) +
+                                           std::fabs(bottomWall->localPosition().y) +
+                                           s / blockPerRow);
+        bg->SetSubbackgroundPos((topWall->position().y + bottomWall->position().y) / 2);
+    }
+    if (gameOverWarning)
+        gameOverWarning->transform()->SetLocalScale({std::fabs(2 * RightX()), s, 0});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+float BlockSpawner::LeftX() const {
+    if (auto* cam = eng::Camera::main()) return cam->ScreenToWorldPoint({0, 0, 0}).x;
+    return -kDefaultHalfWidth;
+}
+
+float BlockSpawner::RightX() const {
+    if (auto* cam = eng::Camera::main())
+        return cam->ScreenToWorldPoint({static_cast<float>(cam->pixelWidth()), 0, 0}).x;
+    return kDefaultHalfWidth;
+}
+
+float BlockSpawner::BlockScale() const {
+    return std::fabs((RightX() - offset) - (LeftX() + offset)) / (blockPerRow + 1);
+}
+
+float BlockSpawner::Gap() const { return BlockScale() / (blockPerRow + 1); }
+
+eng::Vec3 BlockSpawner::GetPosition(int column) const {
+    const float s = BlockScale(), g = Gap();
+    const float x = offset + LeftX() + s / 2 + g + column * (s + g);
+    const float y = (topWall ? topWall->position().y : 0.f) - 1.5f * s - 2 * g;
+    return {x, y, transform()->position().z};
+}
+
+float BlockSpawner::blockScale() {
+    if (!instance) return 0;
+    const float s = instance->BlockScale();
+    return s - s / instance->blockPerRow;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Classic mode
+
+void BlockSpawner::InitClassic() {
+    CleanScene();
+    rowsSpawned = 0;
+    SetState(GameState::PLAY);
+    if (auto* launcher = BallLauncher::instance) {
+        const float floorY = bottomWall ? bottomWall->position().y : 0.f;
+        launcher->transform()->SetPosition({0, floorY + 0.15f, 0});
+    }
+    ClassicModeProces();
+}
+
+void BlockSpawner::ClassicModeProces() {
+    const float s = BlockScale(), g = Gap();
+
+    // 1. Everything one pitch down (each clone once, under the entry it holds now).
+    for (Item* it : DistinctPieces(itemSpawned)) {
+        eng::Transform* t = it->transform();
+        const eng::Vec3 p = t->position();
+        const float targetY = p.y - s - g;
+        eng::Tweens::MoveY(t, targetY, timeAnimation);
+        SavedBoardEntry e(it->id);
+        e.SetFloat(HashConst::BlockIDX, p.x);
+        e.SetFloat(HashConst::BlockIDY, targetY);
+        e.SetFloat(HashConst::BlockIDZ, p.z);
+        e.SetInt(HashConst::CurrentRow, e.currentRow() + 1);
+    }
+
+    // 2. The row's extra item; the star draw only after the first rows.
+    bool extra = rowsSpawned <= itemBallInTimes ? true : eng::Random::Range(0, 2) == 0;
+    const bool star = rowsSpawned > 10 ? eng::Random::Range(0, 2) == 0 : false;
+
+    // 3. The chosen columns.
+    std::vector<eng::Vec3> cells;
+    std::vector<int> columns;
+    const int threshold = std::min(rowsSpawned + 50, 100);
+    for (int c = 0; c < blockPerRow; ++c) {
+        if (eng::Random::Range(0, 100) <= threshold) {
+            cells.push_back(GetPosition(c));
+            columns.push_back(c);
+        }
+    }
+
+    // 4. The cell of the extra item.
+    const int pick = eng::Random::Range(0, static_cast<int>(cells.size()));
+
+    // 5. Placing.
+    bool boomGiven = false;
+    for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
+        const int n = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
+        SavedBoardEntry e(n);
+        int ballValue = 0, hits = 0, type = kBrick;
+        const eng::Template* tmpl = &blockTemplate;
+        if (k == pick && extra) {
+            tmpl = star ? &itemStarTemplate : &itemBallTemplates;
+            extra = false;
+            ballValue = eng::Random::Range(0, 2) == 0 ? 1 : 2;
+            hits = 1;
+            type = star ? kStar : kExtraBall;
+        } else if (k == pick) {
+            hits = rowsSpawned + eng::Random::Range(1, 3);
+        } else {
+            hits = rowsSpawned + eng::Random::Range(1, 3);
+            const int boom = eng::Random::Range(0, 2);
+            if (boom == 1 && !boomGiven) e.SetInt(HashConst::BoomType, eng::Random::Range(1, 5));
+            if (boom == 1) boomGiven = true;
+        }
+        e.SetInt(HashConst::BlockShape, 0);
+        e.SetInt(HashConst::BallItem, ballValue);
+
+        eng::GameObject* go = eng::Pool::Spawn(*tmpl, cells[k], transform());
+        if (!go) continue;
+        // A reused clone may still carry the row-step move of its previous life.
+        eng::Tweens::Kill(go);
+        go->SetName(std::to_string(n));
+        const float scale = type == kBrick ? s : type == kStar ? itemCoinScale : itemBallScale;
+        go->transform()->SetLocalScale(scale);
+        Item* item = go->GetComponent<Item>();
+        if (!item) {
+            eng::Log::Line("BlockSpawner: template \"" + tmpl->name + "\" carries no Item");
+            eng::Pool::Recycle(go);
+            continue;
+        }
+        Block* block = dynamic_cast<Block*>(item);
+        if (block) block->UpdateSprite(0);
+        item->SetHits(hits);
+        if (block) go->transform()->SetLocalScale(s);
+        itemSpawned.emplace_back(item);
+        item->id = n;
+
+        const eng::Vec3 at = go->transform()->position();
+        e.SetInt(HashConst::BlockID, n);
+        e.SetFloat(HashConst::BlockIDX, at.x);
+        e.SetFloat(HashConst::BlockIDY, at.y);
+        e.SetFloat(HashConst::BlockIDZ, at.z);
+        e.SetInt(HashConst::BlockIDHit, hits);
+        e.SetInt(HashConst::ItemType, type);
+        e.SetInt(HashConst::CurrentCollum, columns[k]);
+        eng::Prefs::SetInt(HashConst::BlockSpawnedSize, n + 1);
+    }
+
+    // 6.
+    rowsSpawned += 1;
+}
+
+void BlockSpawner::OnEndTurn() {
+    // A special level never moves (the flag comes with the level catalogue).
+    OnNextTurn();
+    ClearHole();
+    ClearOnceTimeItem();
+    RemoveBlockFromExplosionList();
+}
+
+void BlockSpawner::OnNextTurn() {
+    if (auto* audio = AudioManager::instance) AudioManager::PlayOneShot(audio->blockProcessClip);
+    ClearUsedLaze();
+    switch (GameCoreManager::playeMode) {
+        case kClassic: ClassicModeProces(); break;
+        case kHundred: SetState(GameState::GAMEOVER); break;
+        default: break;  // the level row step belongs to the level layouts
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved classic board
+
+void BlockSpawner::SpawnMap() {
+    const float s = BlockScale();
+    const float dropFromY = transform()->position().y + 6;
+    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i) {
+        SavedBoardEntry e(i);
+        const int alive = e.alive();
+        const int type = e.Int(HashConst::ItemType);
+        const eng::Template* tmpl = type == kBrick       ? &blockTemplate
+                                    : type == kExtraBall ? &itemBallTemplates
+                                    : type == kStar      ? &itemStarTemplate
+                                                         : nullptr;
+        if (!tmpl) {
+            eng::Log::Line("BlockSpawner: saved entry " + std::to_string(i) +
+                           " has unknown type " + std::to_string(type) + "; skipped");
+            continue;
+        }
+        eng::GameObject* go = eng::Pool::Spawn(*tmpl, {0, 0, 0}, transform());
+        if (!go) continue;
+        eng::Tweens::Kill(go);
+        go->SetName(std::to_string(i));
+        const eng::Vec3 p{e.Float(HashConst::BlockIDX), e.Float(HashConst::BlockIDY),
+                          e.Float(HashConst::BlockIDZ)};
+        // Drop targets are kept by entry number, also across skipped entries.
+        if (static_cast<int>(SpawnPos.size()) <= i) SpawnPos.resize(i + 1);
+        SpawnPos[i] = p;
+        go->transform()->SetPosition({p.x, dropFromY, p.z});
+        go->transform()->SetLocalScale(type == kBrick ? s : type == kStar ? itemCoinScale
+                                                                          : itemBallScale);
+        Item* item = go->GetComponent<Item>();
+        if (!item) {
+            eng::Pool::Recycle(go);
+            continue;
+        }
+        if (auto* block = dynamic_cast<Block*>(item)) block->UpdateSprite(e.Int(HashConst::BlockShape));
+        item->SetHits(e.Int(HashConst::BlockIDHit));
+        item->id = i;
+        itemSpawned.emplace_back(item);
+        if (alive == 1) {
+            // Already broken and scored in its game: off again without scoring twice.
+            Block::scoreOnSwitchOff = false;
+            go->SetActive(false);
+            Block::scoreOnSwitchOff = true;
+            eng::Pool::Recycle(go);
+        } else {
+            itemToAnimation.emplace_back(item);
+        }
+    }
+    StartCoroutine(DropSavedPieces());
+}
+
+eng::Routine BlockSpawner::DropSavedPieces() {
+    while (spawnedCount < static_cast<int>(itemToAnimation.size())) {
+        co_await eng::WaitForSeconds(delayAnimation);
+        if (Item* it = itemToAnimation[spawnedCount].Get()) {
+            const int i = it->id;
+            if (i >= 0 && i < static_cast<int>(SpawnPos.size()))
+                eng::Tweens::MoveY(it->transform(), SpawnPos[i].y, timeAnimation);
+        }
+        spawnedCount += 1;
+    }
+    spawnedCount = 0;
+    itemToAnimation.clear();
+    SpawnPos.clear();
+    SetState(GameState::PLAY);
+}
+
+void BlockSpawner::ContinuePlayClassicCallBack() {
+    for (Item* it : DistinctPieces(itemSpawned)) {
+        SavedBoardEntry e(it->id);
+        if (e.currentRow() > 5) {
+            e.MarkGone();
+            if (it->gameObject()->activeSelf()) it->ReturnToPool();
+        }
+    }
+    SetState(GameState::PLAY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board-wide operations
+
+void BlockSpawner::Remove3Line() {
+    const int bars = static_cast<int>(allGrids.size());
+    for (int i = bars - 1; i >= 0 && i >= bars - 3; --i) allGrids[i]->SetActive(true);
+    SetState(GameState::PLAY);
+    AudioManager::BlockBoom();
+}
+
+void BlockSpawner::OnBomb() {
+    for (Item* it : DistinctPieces(itemSpawned)) {
+        if (!it->gameObject()->activeInHierarchy()) continue;
+        if (auto* block = dynamic_cast<Block*>(it)) {
+            block->DoExplosion();
+            block->ReturnToPool();
+        }
+    }
+}
+
+void BlockSpawner::DoThunder() {
+    for (Item* it : DistinctPieces(itemSpawned)) {
+        if (!it->gameObject()->activeInHierarchy()) continue;
+        if (auto* block = dynamic_cast<Block*>(it)) block->DoLaze();
+    }
+}
+
+std::vector<Block*> BlockSpawner::GetRandomBlock() {
+    std::vector<Block*> result;
+    if (!instance) return result;
+    auto& level = instance->blockLevel;
+    int bricks = 0;
+    for (Item* it : DistinctPieces(level))
+        if (dynamic_cast<Block*>(it)) ++bricks;
+    const int target = std::min(3, bricks);
+    while (static_cast<int>(result.size()) < target) {
+        Item* it = level[eng::Random::Range(0, static_cast<int>(level.size()))].Get();
+        auto* block = dynamic_cast<Block*>(it);
+        if (!block || std::find(result.begin(), result.end(), block) != result.end()) continue;
+        result.push_back(block);
+        eng::Ref<Block> ref(block);
+        eng::Tweens::DelayedCall(
+            1.0f,
+            [ref] {
+                Block* b = ref.Get();
+                if (!b || !b->gameObject()->activeInHierarchy()) return;
+                b->DoExplosion();
+                b->ReturnToPool();
+            },
+            true);
+    }
+    return result;
+}
+
+std::vector<Item*> BlockSpawner::CurrentAliveItem() {
+    std::vector<Item*> out;
+    if (!instance) return out;
+    for (auto& ref : instance->itemSpawned) {
+        Item* it = ref.Get();
+        if (!it) continue;
+        if (GameCoreManager::playeMode == kClassic && SavedBoardEntry(it->id).alive() == 0)
+            out.push_back(it);
+        else if (GameCoreManager::playeMode == kLevel && it->blockLevelAlive == 0)
+            out.push_back(it);
+    }
+    return out;
+}
+
+std::vector<eng::Vec3> BlockSpawner::AllMapPos() {
+    std::vector<eng::Vec3> out;
+    if (!instance) return out;
+    const float pitch = instance->BlockScale() + instance->Gap();
+    for (int c = 0; c < 9; ++c) out.push_back(instance->GetPosition(c));
+    for (int i = 9; i < 81; ++i) {
+        eng::Vec3 p = out[i - 9];
+        out.push_back({p.x, p.y - pitch, p.z});
+    }
+    return out;
+}
+
+std::vector<eng::Ref<Item>>& BlockSpawner::OnceTimeItem() {
+    static std::vector<eng::Ref<Item>> none;
+    if (!instance) {
+        none.clear();
+        return none;
+    }
+    return instance->onceTimeItem;
+}
+
+void BlockSpawner::OnInHole(eng::GameObject* ball, Item* hole) {
+    if (!ball || !hole) return;
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(allHoles.size()); ++i)
+        if (allHoles[i].Get() == hole) index = i;
+    int partner = index == 1 ? 0 : index == 0 ? 1 : -1;
+    if (partner < 0 || partner >= static_cast<int>(allHoles.size())) return;
+    if (Item* other = allHoles[partner].Get()) ball->transform()->SetPosition(other->transform()->position());
+}
+
+void BlockSpawner::GameOverWarning(bool stage) {
+    if (gameOverWarning) gameOverWarning->SetActive(stage);
+    if (borderwarning) borderwarning->SetActive(stage);
+    if (borderMesh) borderMesh->color = stage ? arletMat : normalMat;
+}
+
+void BlockSpawner::CheckGameOverWarning() {
+    if (gameOverWarning) gameOverWarning->SetActive(false);
+    if (borderwarning) borderwarning->SetActive(false);
+}
+
+void BlockSpawner::ActiveAllGrid() {
+    for (auto& ref : horizontalGrid)
+        if (eng::GameObject* go = ref.Get()) go->SetActive(true);
+}
+
+void BlockSpawner::ClearLevel(Item* it) {
+    auto found = std::find_if(blockLevel.begin(), blockLevel.end(),
+                              [it](const eng::Ref<Item>& r) { return r.Get() == it; });
+    if (found == blockLevel.end()) return;
+    blockLevel.erase(found);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearing
+
+void BlockSpawner::CleanScene() {
+    // Clearing the board for a new game scores nothing.
+    Block::scoreOnSwitchOff = false;
+    for (Item* it : DistinctPieces(itemSpawned)) it->ReturnToPool();
+    Block::scoreOnSwitchOff = true;
+    itemSpawned.clear();
+}
+
+void BlockSpawner::ShrinkAndReturn(std::vector<eng::Ref<Item>>& list) {
+    for (Item* it : DistinctPieces(list)) {
+        eng::Ref<Item> ref(it);
+        eng::Tweens::Scale(it->transform(), 0.f, 0.25f).OnComplete([ref] {
+            if (Item* i = ref.Get()) i->ReturnToPool();
+        });
+    }
+    list = {};
+}
+
+void BlockSpawner::ClearMetalItem() { ShrinkAndReturn(allMetal); }
+
+void BlockSpawner::ClearBlockLevel() {
+    for (Item* it : DistinctPieces(blockLevel)) it->ReturnToPool();
+    blockLevel.clear();
+}
+
+void BlockSpawner::ClearHole() { ShrinkAndReturn(allHoles); }
+
+void BlockSpawner::ClearOnceTimeItem() { ShrinkAndReturn(onceTimeItem); }
+
+void BlockSpawner::ClearUsedLaze() {
+    for (Item* it : DistinctPieces(allLaze))
+        if (it->itemLazeAlive == 1 && it->gameObject()->activeInHierarchy())
+            it->gameObject()->SetActive(false);
+}
+
+void BlockSpawner::RemoveBlockFromExplosionList() {
+    for (Item* it : DistinctPieces(itemSpawned)) it->inBombList = false;
+}
+
+void BlockSpawner::ClearAll() {
+    CleanScene();
+    ClearMetalItem();
+    ClearBlockLevel();
+    ClearHole();
+    ClearOnceTimeItem();
+}
+
+}  // namespace game
