@@ -41,9 +41,14 @@ void Log::Error(std::string_view text) { Line(std::string("error: ") + std::stri
 
 void Log::SetFile(const std::string& path) {
     auto& s = S();
-    std::lock_guard lock(s.mu);
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    bool failed = false;
+    {
+        std::lock_guard lock(s.mu);
+        if (s.file) std::fclose(s.file);
+        s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+        failed = !path.empty() && !s.file;
+    }
+    if (failed) Error("log: cannot write to " + path);
 }
 
 void Log::SetEcho(bool echo) {

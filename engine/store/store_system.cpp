@@ -1,0 +1,15 @@
+#include "engine/store/store_system.h"
+
+#include "engine/store/store.h"
+
+namespace eng {
+
+StoreSystem::~StoreSystem() {
+    if (Store* store = Store::Current()) store->Commit();
+}
+
+void StoreSystem::EndFrame() {
+    if (Store* store = Store::Current()) store->Commit();
+}
+
+}  // namespace eng
