@@ -1,2 +1,127 @@
+// Rowbreaker: the program. Parses the command line, opens the store, builds the scene and runs
+// it in a window, or headless under the driver.
+#include <chrono>
 #include <cstdio>
-int main() { std::puts("rowbreaker"); return 0; }
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/demo_scene.h"
+#include "app/driver_host.h"
+#include "app/options.h"
+#include "engine/input/input.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/random.h"
+#include "engine/platform/settings.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/store/store.h"
+#include "engine/time/time.h"
+#include "game/scene/game_scene.h"
+
+namespace {
+
+int RunWindow(eng::Scene& scene) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!eng::Input::quitRequested()) {
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        scene.Frame(dt, true);
+        int cap = eng::Time::targetFrameRate();
+        if (cap > 0) {
+            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / cap));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = app::ParseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "rowbreaker: %s\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+    const app::Options& o = *parsed;
+    if (o.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    if (o.headless) {
+        // No sound card and no window: SDL's dummy drivers.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        eng::Log::SetEcho(std::getenv("ROWBREAKER_ECHO_LOG") != nullptr);
+    }
+
+    if (!o.dataDir.empty()) eng::Paths::SetDataDir(o.dataDir);
+    eng::Paths::StartLogFile();
+    if (!o.config.empty()) eng::Settings::LoadFile(o.config);
+    eng::Random::Seed(o.seed ? *o.seed
+                             : static_cast<std::uint64_t>(
+                                   std::chrono::system_clock::now().time_since_epoch().count()));
+
+    auto store = eng::Store::Open(eng::Paths::StoreFile());
+    eng::Store::SetCurrent(store.get());
+
+    int rc = 0;
+    {
+        eng::Scene scene;
+        eng::InstallEngineSystems(scene);
+        auto* render = scene.GetSystem<eng::RenderSystem>();
+        bool open = o.headless ? render->OpenOffscreen(o.width, o.height)
+                               : render->OpenWindow(o.width, o.height);
+        if (!open) {
+            std::fprintf(stderr, "rowbreaker: cannot open a %s: %s\n",
+                         o.headless ? "drawing surface" : "window (is there a display?)",
+                         render->error().c_str());
+            return 1;
+        }
+
+        game::GameSceneOptions gameOptions;
+        gameOptions.seed = o.seed.value_or(0);
+        gameOptions.start = o.start.empty() && !o.headless && !o.demo ? "classic" : o.start;
+        gameOptions.autoplay = o.autoplay;
+        gameOptions.turns = o.turns;
+        if (o.demo)
+            app::BuildDemoScene(scene);
+        else
+            game::BuildGameScene(scene, gameOptions);
+
+        if (o.headless) {
+            app::DriverHostImpl host(scene, o.frameTime);
+            if (!o.demo) host.describeGame = game::DescribeGameState;
+            eng::Driver driver(host);
+            if (o.autoplay && o.turns > 0 && o.script.empty()) {
+                // A soak or benchmark run: play until the bot has played its turns.
+                while (!eng::Input::quitRequested() && !game::AutoplayFinished())
+                    host.StepFrame();
+                std::cout << game::AutoplaySummary().dump() << std::endl;
+            } else if (!o.script.empty()) {
+                std::ifstream in(o.script);
+                if (!in) {
+                    std::fprintf(stderr, "rowbreaker: cannot read %s\n", o.script.c_str());
+                    rc = 2;
+                } else {
+                    driver.Run(in, std::cout);
+                }
+            } else {
+                driver.Run(std::cin, std::cout);
+            }
+        } else {
+            rc = RunWindow(scene);
+        }
+    }
+    store.reset();
+    return rc;
+}

@@ -1,6 +1,8 @@
 // Assembles the one game scene: managers, field, launcher, board, templates and look.
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 class Scene;
@@ -12,6 +14,9 @@ namespace game {
 struct GameSceneOptions {
     bool withWindow = false;  // drawing back end chosen by the app; the scene does not care
     std::uint64_t seed = 0;   // random source seed (0: from the clock)
+    std::string start;        // "", "classic", "level:N", "100balls": start at once
+    bool autoplay = false;    // a bot plays every turn
+    int turns = 0;            // with autoplay: how many turns to play (0: no end)
 };
 
 // The scene objects other builders hang their parts under.
@@ -24,5 +29,13 @@ struct GameSceneRoots {
 // Builds everything into a fresh scene. Each subsystem has its own builder below, called in
 // this order: core, field and board, balls, interface.
 GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options);
+
+// The game's part of the driver's state answer.
+void DescribeGameState(nlohmann::ordered_json& out);
+
+// With autoplay and a number of turns: true once they are played (or the bot cannot go on).
+bool AutoplayFinished();
+// Figures of the autoplay run so far (turns, simulated seconds, score...).
+nlohmann::ordered_json AutoplaySummary();
 
 }  // namespace game
