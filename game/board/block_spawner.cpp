@@ -87,6 +87,8 @@ void BlockSpawner::Start() {
     coreHooks_.push_back(GameCoreManager::ActionOnGameOver += [this] { ClearMetalItem(); });
     ballHooks_.push_back(BallLauncher::OnSkipTurn += [this] { OnEndTurn(); });
     ballHooks_.push_back(BallReturn::OnAllBallReturn += [this] { OnEndTurn(); });
+    // The floor is the ball return's object unless the scene named another one.
+    if (!bottomWall && BallReturn::instance) bottomWall = BallReturn::instance->transform();
     SetUpField();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/static_reset.h"
 #include "engine/tween/tweens.h"
+#include "game/board/block_spawner.h"
 #include "game/ui/background.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void BorderController::Start() {
 
 void BorderController::GetPathPos() {
     pathPos.clear();
+    if (!bottomWall && BlockSpawner::instance) bottomWall = BlockSpawner::instance->bottomWall;
     if (!leftWall || !rightWall || !topWall || !bottomWall) return;
     const float l = leftWall->position().x, r = rightWall->position().x;
     const float b = bottomWall->position().y, t = topWall->position().y;

@@ -1,5 +1,446 @@
 #include "game/scene/board_builder.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/polygon_collider_2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "game/board/arlert_detector.h"
+#include "game/board/block.h"
+#include "game/board/block_spawner.h"
+#include "game/board/border_controller.h"
+#include "game/board/detect_boom.h"
+#include "game/board/detect_laze.h"
+#include "game/board/game_over_detector.h"
+#include "game/board/gameover_warning.h"
+#include "game/board/grild_collider.h"
+#include "game/board/item_ball.h"
+#include "game/board/item_star.h"
+#include "game/board/timed_return.h"
+#include "game/ui/background.h"
+#include "game/ui/start_wall.h"
+
 namespace game {
-void BuildBoard(eng::Scene&, GameSceneRoots&, const GameSceneOptions&) {}
+
+using eng::Color;
+using eng::GameObject;
+using eng::Sprite;
+using eng::SpriteRenderer;
+using eng::SpriteShape;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+// Sorting orders of the field, back to front.
+constexpr int kOrderBackdrop = -100;
+constexpr int kOrderField = -90;
+constexpr int kOrderRedAlert = -85;
+constexpr int kOrderBorder = -80;
+constexpr int kOrderDanger = -70;
+constexpr int kOrderBombFire = 9;
+constexpr int kOrderBrick = 10;
+constexpr int kOrderItem = 10;
+constexpr int kOrderLabel = 12;
+constexpr int kOrderMarker = 13;
+constexpr int kOrderEffect = 20;
+
+const Color kBackdrop = Color::Hex(0x0b0f1f);
+const Color kFieldColor = Color::Hex(0x141a33);
+
+Color FromHsv(float h, float s, float v) {
+    h = std::fmod(h, 360.f) / 60.f;
+    const int i = static_cast<int>(h);
+    const float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
+    }
+}
+
+GameObject* Child(GameObject* parent, const std::string& name, Vec3 localPos = {}) {
+    GameObject* go = parent->scene()->CreateObject(name, parent);
+    go->transform()->SetLocalPosition(localPos);
+    return go;
+}
+
+SpriteRenderer* AddSprite(GameObject* go, Sprite sprite, Vec2 size, int order) {
+    auto* r = go->AddComponent<SpriteRenderer>(std::move(sprite), size);
+    r->sortingOrder = order;
+    return r;
+}
+
+// A solid wall on the walls' layer: balls bounce off it, the aim ray sees it.
+GameObject* MakeWall(GameObject* parent, const std::string& name, Vec3 pos, Vec2 size,
+                     Vec2 offset = {}) {
+    GameObject* go = Child(parent, name, pos);
+    go->SetLayer(kWallLayer);
+    auto* box = go->AddComponent<eng::BoxCollider2D>(size);
+    box->offset = offset;
+    box->friction = 0;
+    box->bounciness = 1;
+    return go;
+}
+
+eng::BoxCollider2D* AddTrigger(GameObject* go, Vec2 size) {
+    auto* box = go->AddComponent<eng::BoxCollider2D>(size);
+    box->isTrigger = true;
+    return box;
+}
+
+eng::ParticleSystem* AddBurst(GameObject* go, int count, Color start, Color end,
+                              SpriteShape shape, float size, float speedMin, float speedMax,
+                              float life) {
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->burstCount = count;
+    ps->emissionRate = 0;
+    ps->duration = life;
+    ps->lifetime = life;
+    ps->loop = false;
+    ps->startColor = start;
+    ps->endColor = end;
+    ps->particleShape = shape;
+    ps->startSize = size;
+    ps->endSize = 0;
+    ps->startSpeedMin = speedMin;
+    ps->startSpeedMax = speedMax;
+    ps->gravity = {0, -4};
+    ps->unscaled = true;
+    ps->sortingOrder = kOrderEffect;
+    return ps;
+}
+
+// A thin flash along a blast or detector bar (it lives 0.025 s).
+void AddFlash(GameObject* go, Vec2 size, Color color) {
+    AddSprite(go, Sprite::Make(SpriteShape::Rect, color), size, kOrderEffect);
+}
+
+}  // namespace
+
+std::vector<Color> BrickPalette() {
+    // Band 0 is a spent grey; then bright hues stepping round the wheel, a little darker on
+    // every second lap so neighbouring bands never match.
+    std::vector<Color> palette{Color::Hex(0x8a93a6)};
+    for (int k = 1; k <= 24; ++k) {
+        const float hue = 190.f + 31.f * (k - 1);
+        const float value = ((k - 1) / 12) % 2 == 0 ? 0.96f : 0.82f;
+        palette.push_back(FromHsv(hue, 0.72f, value));
+    }
+    return palette;
+}
+
+eng::Template BrickBurstTemplate() {
+    return {"Brick Burst", [](GameObject* go) {
+                AddBurst(go, 14, Color(1, 1, 1, 1), Color(0.6f, 0.8f, 1, 0), SpriteShape::Rect,
+                         0.16f, 1.5f, 4.f, 0.55f);
+                go->AddComponent<TimedReturn>()->lifeTime = 1.0f;
+            }};
+}
+
+eng::Template BombBurstTemplate() {
+    return {"Bomb Burst", [](GameObject* go) {
+                AddBurst(go, 24, Color::Hex(0xffd166), Color(1, 0.3f, 0.1f, 0),
+                         SpriteShape::Circle, 0.2f, 2.f, 6.f, 0.7f);
+                go->AddComponent<TimedReturn>()->lifeTime = 1.0f;
+            }};
+}
+
+eng::Template StarBurstTemplate() {
+    return {"Star Burst", [](GameObject* go) {
+                AddBurst(go, 10, Color::Hex(0xffe066), Color(1, 0.9f, 0.3f, 0),
+                         SpriteShape::Star, 0.18f, 1.f, 3.f, 0.6f);
+                go->AddComponent<TimedReturn>()->lifeTime = 1.0f;
+            }};
+}
+
+eng::Template RowBlastTemplate() {
+    // Box 3 wide: at the full length (scale 10) it spans every row; at the short cross length
+    // (about 0.93 cells) it reaches the neighbouring cells and no further.
+    return {"Row Blast", [](GameObject* go) {
+                AddTrigger(go, {3, 1});
+                AddFlash(go, {3, 1}, Color(1, 0.95f, 0.7f, 0.7f));
+                go->AddComponent<DetectBoom>();
+            }};
+}
+
+eng::Template ColumnBlastTemplate() {
+    return {"Column Blast", [](GameObject* go) {
+                AddTrigger(go, {3, 1});
+                AddFlash(go, {3, 1}, Color(1, 0.95f, 0.7f, 0.7f));
+                go->AddComponent<DetectBoom>();
+            }};
+}
+
+eng::Template LaserDetectorTemplate() {
+    return {"Laser Detector", [](GameObject* go) {
+                AddTrigger(go, {1, 1});
+                go->AddComponent<DetectLaze>()->returnToPool = true;
+            }};
+}
+
+eng::Template DangerBarTemplate() {
+    // Switched on by a continue: the bricks of its row explode.
+    return {"Danger Bar", [](GameObject* go) {
+                AddTrigger(go, {1, 1});
+                AddFlash(go, {1, 1}, Color(1, 0.4f, 0.4f, 0.8f));
+                go->AddComponent<DetectBoom>();
+            }};
+}
+
+eng::Template BrickTemplate() {
+    return {"Brick", [](GameObject* go) {
+        go->SetTag("block");
+        go->SetLayer(kWallLayer);
+        const Color white = Color::White();
+        auto* main = AddSprite(go, Sprite::Make(SpriteShape::RoundedSquare, white, "square"),
+                               {1, 1}, kOrderBrick);
+
+        // The five shapes: the square, then the right triangles named as the art names them
+        // (the label sits in the triangle's full corner).
+        struct ShapeDef {
+            SpriteShape shape;
+            const char* name;
+            std::vector<Vec2> points;
+        };
+        const std::vector<ShapeDef> shapes{
+            {SpriteShape::RoundedSquare, "square", {}},
+            {SpriteShape::TriangleTL, "triangle1", {{-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}}},
+            {SpriteShape::TriangleBR, "triangle2", {{0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}}},
+            {SpriteShape::TriangleTR, "triangle3", {{0.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}}},
+            {SpriteShape::TriangleBL, "triangle4", {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}}},
+        };
+
+        GameObject* outline = Child(go, "Outline");
+        auto* outlineRdr = AddSprite(outline, Sprite::Make(SpriteShape::RoundedSquare,
+                                                           Color(1, 1, 1, 0.28f), "square", 0.07f),
+                                     {1, 1}, kOrderBrick + 1);
+
+        GameObject* fire = Child(go, "Bomb Fire");
+        AddSprite(fire, Sprite::Make(SpriteShape::Glow, Color(1, 0.55f, 0.15f, 0.85f)),
+                  {1.7f, 1.7f}, kOrderBombFire);
+        fire->SetActive(false);
+
+        GameObject* label = Child(go, "Number");
+        auto* text = label->AddComponent<eng::TextRenderer>("5", 0.36f);
+        text->bold = true;
+        text->color = white;
+        text->sortingOrder = kOrderLabel;
+
+        GameObject* marker = Child(go, "Boom Marker", {0.3f, 0.3f, 0});
+        auto* markerRdr = AddSprite(marker, Sprite{}, {0.26f, 0.26f}, kOrderMarker);
+        markerRdr->SetEnabled(false);
+
+        std::vector<eng::Collider2D*> colliders;
+        auto* box = go->AddComponent<eng::BoxCollider2D>(Vec2{1, 1});
+        box->friction = 0;
+        box->bounciness = 1;
+        colliders.push_back(box);
+        for (std::size_t i = 1; i < shapes.size(); ++i) {
+            auto* poly = go->AddComponent<eng::PolygonCollider2D>(shapes[i].points);
+            poly->friction = 0;
+            poly->bounciness = 1;
+            poly->SetEnabled(false);
+            colliders.push_back(poly);
+        }
+
+        auto* block = go->AddComponent<Block>();
+        block->spriteRenderer = main;
+        block->outLine = outlineRdr;
+        block->text = text;
+        block->colors = BrickPalette();
+        for (auto& s : shapes) {
+            block->blockShape.push_back(Sprite::Make(s.shape, white, s.name));
+            block->shapeOuntLine.push_back(
+                Sprite::Make(s.shape, Color(1, 1, 1, 0.28f), s.name, 0.07f));
+        }
+        block->colliders = colliders;
+        block->boomSpriteRdr = markerRdr;
+        // Markers by boom kind: row, column, row and column, short cross, grid, ten balls.
+        const Color mark = Color::Hex(0xfff3c4);
+        block->boomSprite = {
+            Sprite::Make(SpriteShape::Rect, mark, "boomRow"),
+            Sprite::Make(SpriteShape::Rect, mark, "boomColumn"),
+            Sprite::Make(SpriteShape::Star, mark, "boomCross"),
+            Sprite::Make(SpriteShape::Circle, mark, "boomShortCross"),
+            Sprite::Make(SpriteShape::RoundedSquare, mark, "boomGrid", 0.3f),
+            Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a), "boomTenBalls", 0.35f),
+        };
+        block->boomSpriteSize = {{0.3f, 0.08f}, {0.08f, 0.3f}, {0.3f, 0.3f},
+                                 {0.2f, 0.2f},  {0.26f, 0.26f}, {0.26f, 0.26f}};
+        block->bombFire = fire;
+        block->dectectHorizontal = RowBlastTemplate();
+        block->dectectVirtical = ColumnBlastTemplate();
+        block->breakParticle = BrickBurstTemplate();
+        block->bombParticle = BombBurstTemplate();
+    }};
+}
+
+eng::Template ExtraBallTemplate() {
+    return {"Extra Ball", [](GameObject* go) {
+        go->SetTag("itemBall");
+        GameObject* glow = Child(go, "Glow");
+        AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color(0.5f, 1, 0.7f, 0.45f)), {1.1f, 1.1f},
+                  kOrderItem - 1);
+        auto* ring = AddSprite(go, Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a),
+                                                "ballItem1", 0.2f),
+                               {0.62f, 0.62f}, kOrderItem);
+        GameObject* dot = Child(go, "Dot");
+        AddSprite(dot, Sprite::Make(SpriteShape::Circle, Color::White()), {0.26f, 0.26f},
+                  kOrderItem + 1);
+        auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.32f);
+        trigger->isTrigger = true;
+        auto* item = go->AddComponent<ItemBall>();
+        item->spriteRenderer = ring;
+        item->sprites = {
+            Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a), "ballItem1", 0.2f),
+            Sprite::Make(SpriteShape::Circle, Color::Hex(0x5fd4ff), "ballItem2", 0.34f),
+        };
+    }};
+}
+
+eng::Template StarTemplate() {
+    return {"Star", [](GameObject* go) {
+        GameObject* glow = Child(go, "Glow");
+        AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color(1, 0.85f, 0.3f, 0.5f)), {1.6f, 1.6f},
+                  kOrderItem - 1);
+        auto* star = AddSprite(go, Sprite::Make(SpriteShape::Star, Color::Hex(0xffd23f), "star"),
+                               {1, 1}, kOrderItem);
+        auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.5f);
+        trigger->isTrigger = true;
+        auto* item = go->AddComponent<ItemStar>();
+        item->spriteRenderer = star;
+        item->breakParticle = StarBurstTemplate();
+    }};
+}
+
+void BuildBoard(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions&) {
+    GameObject* field = roots.field ? roots.field : scene.CreateObject("Field");
+
+    // Backdrop and the field background; their sizes come from the camera and the board.
+    GameObject* bgRoot = Child(field, "Background");
+    bgRoot->SetActive(false);
+    GameObject* backdrop = Child(bgRoot, "Backdrop");
+    AddSprite(backdrop, Sprite::Make(SpriteShape::Rect, kBackdrop), {1, 1}, kOrderBackdrop);
+    GameObject* fieldBg = Child(bgRoot, "Field Background", {0, 0.5f, 0});
+    fieldBg->transform()->SetLocalScale({5.625f, 6.5f, 0});
+    AddSprite(fieldBg, Sprite::Make(SpriteShape::Rect, kFieldColor), {1, 1}, kOrderField);
+    GameObject* borderLine = Child(fieldBg, "Border Line");
+    auto* borderMesh = AddSprite(
+        borderLine, Sprite::Make(SpriteShape::Rect, Color::White(), "border", 0.012f), {1, 1},
+        kOrderBorder);
+    GameObject* redAlert = Child(bgRoot, "Red Alert", {0, 0.5f, -5});
+    redAlert->transform()->SetLocalScale({5.625f, 6.5f, 0});
+    AddSprite(redAlert, Sprite::Make(SpriteShape::Rect, Color(1, 0.15f, 0.2f, 0.16f)), {1, 1},
+              kOrderRedAlert);
+    redAlert->SetActive(false);
+    auto* background = bgRoot->AddComponent<Background>();
+    background->bg = backdrop->transform();
+    background->subBackground = fieldBg->transform();
+    background->redArlert = redAlert->transform();
+    bgRoot->SetActive(true);
+
+    // Screen edges.
+    GameObject* edges = Child(field, "Screen Edges");
+    auto* startWall = edges->AddComponent<StartWall>();
+    startWall->topWall = Child(edges, "Top Edge")->transform();
+    startWall->bottomWall = Child(edges, "Bottom Edge")->transform();
+    startWall->lefWall = Child(edges, "Left Edge")->transform();
+    startWall->rightWall = Child(edges, "Right Edge")->transform();
+
+    // Walls: the side walls are fitted to the screen edges, the top wall stays where it is.
+    GameObject* rightWall =
+        MakeWall(field, "Right Wall (x Auto Set, Dont Chang Y)", {3.3125f, 0, 0}, {1, 30});
+    GameObject* leftWall =
+        MakeWall(field, "Left Wall (x Auto Set, Dont Change Y)", {-3.3125f, 0, 0}, {1, 30});
+    GameObject* topWall =
+        MakeWall(field, "Top Wall(Do not change Postion )", {0, kTopWallY, 0}, {30, 1}, {0, 0.5f});
+    GameObject* topEdge = MakeWall(field, "Top Edge Wall", {0, 5, 0}, {30, 1}, {0, 0.5f});
+
+    // The border and its particle (shown while a game runs).
+    GameObject* border = Child(field, "Border");
+    GameObject* leftCorner = Child(border, "Left Corner");
+    GameObject* rightCorner = Child(border, "Right Corner");
+    GameObject* spark = Child(border, "Border Particle");
+    {
+        auto* ps = spark->AddComponent<eng::ParticleSystem>();
+        ps->loop = true;
+        ps->burstCount = 0;
+        ps->emissionRate = 45;
+        ps->duration = 1;
+        ps->lifetime = 0.7f;
+        ps->startSpeedMin = 0.05f;
+        ps->startSpeedMax = 0.3f;
+        ps->startSize = 0.14f;
+        ps->endSize = 0;
+        ps->startColor = Color::Hex(0x8fd8ff);
+        ps->endColor = Color(0.4f, 0.5f, 1, 0);
+        ps->sortingOrder = kOrderBorder + 1;
+        GameObject* head = Child(spark, "Head");
+        AddSprite(head, Sprite::Make(SpriteShape::Glow, Color(0.7f, 0.9f, 1, 0.9f)), {0.4f, 0.4f},
+                  kOrderBorder + 2);
+    }
+    auto* borderCtl = border->AddComponent<BorderController>();
+    borderCtl->leftWall = leftCorner->transform();
+    borderCtl->rightWall = rightCorner->transform();
+    borderCtl->topWall = topWall->transform();
+    borderCtl->left = leftWall;
+    borderCtl->right = rightWall;
+    borderCtl->top = topEdge;
+    borderCtl->particle = spark;
+
+    // The two lines near the floor; the board places them.
+    GameObject* gameOverLine = Child(field, "Game Over Line");
+    AddTrigger(gameOverLine, {12, 0.1f});
+    gameOverLine->AddComponent<GameOverDetector>();
+    GameObject* danger = Child(gameOverLine, "Danger Band");
+    auto* band =
+        AddSprite(danger, Sprite::Make(SpriteShape::Rect, Color(1, 0.2f, 0.25f, 0.6f)), {1, 1},
+                  kOrderDanger);
+    danger->AddComponent<GameoverWarning>()->band = band;
+    danger->SetActive(false);
+    GameObject* warningLine = Child(field, "Warning Line");
+    AddTrigger(warningLine, {12, 0.1f});
+    warningLine->AddComponent<ArlertDetector>();
+
+    // Grid elements of level layouts.
+    GameObject* grid = Child(field, "Grid Colliders");
+    auto* grild = grid->AddComponent<GrildCollider>();
+    grild->horizontalCol = {"Row Grid Element", [](GameObject* go) {
+                                AddTrigger(go, {10, 0.2f});
+                                go->AddComponent<DetectBoom>();
+                            }};
+    grild->virticalCol = {"Column Grid Element", [](GameObject* go) {
+                              AddTrigger(go, {0.2f, 10});
+                              go->AddComponent<DetectBoom>();
+                          }};
+
+    // The board.
+    GameObject* boardObj = Child(field, "Board");
+    auto* board = boardObj->AddComponent<BlockSpawner>();
+    board->blockTemplate = BrickTemplate();
+    board->itemBallTemplates = ExtraBallTemplate();
+    board->itemStarTemplate = StarTemplate();
+    board->dectBar = DangerBarTemplate();
+    board->grildCollider = grild;
+    board->borderController = borderCtl;
+    board->topWall = topWall->transform();
+    board->gameOverDetector = gameOverLine->transform();
+    board->arlertDetector = warningLine->transform();
+    board->gameOverWarning = danger;
+    board->borderwarning = redAlert;
+    board->borderMesh = borderMesh;
+    borderMesh->color = board->normalMat;
+}
+
 }  // namespace game
