@@ -26,7 +26,8 @@ void Component::SetEnabled(bool e) {
 }
 
 RoutineId Component::StartCoroutine(Routine r) {
-    if (!go_ || !isActiveAndEnabled()) return 0;
+    // Nothing starts on an object that is being destroyed: it would outlive its owner.
+    if (!go_ || !isActiveAndEnabled() || go_->destroyed()) return 0;
     return scene()->StartRoutine(this, std::move(r));
 }
 void Component::StopCoroutine(RoutineId id) {
@@ -37,11 +38,11 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-    if (go_) scene()->AddInvoke(this, name, delay, -1.f, std::move(fn));
+    if (go_ && !go_->destroyed()) scene()->AddInvoke(this, name, delay, -1.f, std::move(fn));
 }
 void Component::InvokeRepeating(const std::string& name, float delay, float rate,
                                 std::function<void()> fn) {
-    if (go_) scene()->AddInvoke(this, name, delay, rate, std::move(fn));
+    if (go_ && !go_->destroyed()) scene()->AddInvoke(this, name, delay, rate, std::move(fn));
 }
 void Component::CancelInvoke(const std::string& name) {
     if (go_) scene()->CancelInvokes(this, &name);

@@ -8,10 +8,26 @@
 
 namespace eng {
 
-Scene::Scene() {
+namespace {
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
+}  // namespace
+
+Scene::Scene() : serial_(++nextSerial_) {
     Time::Reset();
     StaticReset::RunAll();
     current_ = this;
+    LiveScenes().push_back(this);
+}
+
+Scene* Scene::FromSerial(std::uint64_t serial) {
+    if (serial == 0) return nullptr;
+    if (current_ && current_->serial_ == serial) return current_;
+    for (Scene* s : LiveScenes())
+        if (s->serial_ == serial) return s;
+    return nullptr;
 }
 
 Scene::~Scene() {
@@ -27,6 +43,8 @@ Scene::~Scene() {
     // Systems go in reverse order of creation (later ones may use earlier ones).
     while (!systems_.empty()) systems_.pop_back();
     if (current_ == this) current_ = nullptr;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {

@@ -40,6 +40,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     static Scene* Current() { return current_; }
+    // The live scene with this serial (every scene gets a new one), or null once it is gone.
+    static Scene* FromSerial(std::uint64_t serial);
+    std::uint64_t serial() const { return serial_; }
 
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Marks the object and its children; they leave at the end of the frame.
@@ -115,6 +118,8 @@ private:
     void Compact();
 
     static inline Scene* current_ = nullptr;
+    static inline std::uint64_t nextSerial_ = 0;
+    std::uint64_t serial_;
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once freed
@@ -131,18 +136,24 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
 };
 
-// A handle to an object that may die: Get() is null once it is destroyed.
+// A handle to an object that may die: Get() is null once it is destroyed, or once its whole
+// scene is gone (a later scene's objects are never mistaken for it).
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(GameObject* go) : id_(go ? go->id() : 0), scene_(go ? go->scene() : nullptr) {}
-    GameObject* Get() const { return scene_ && id_ ? scene_->Resolve(id_) : nullptr; }
+    ObjectRef(GameObject* go)
+        : id_(go ? go->id() : 0), scene_(go && go->scene() ? go->scene()->serial() : 0) {}
+    GameObject* Get() const {
+        if (!id_) return nullptr;
+        Scene* s = Scene::FromSerial(scene_);
+        return s ? s->Resolve(id_) : nullptr;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId id() const { return id_; }
 
 private:
     ObjectId id_ = 0;
-    Scene* scene_ = nullptr;
+    std::uint64_t scene_ = 0;  // serial of the scene
 };
 
 // A handle to a component whose object may die.

@@ -322,3 +322,22 @@ TEST(SceneSystems, RunEveryPhaseEvenWhenOneIsAddedMidFrame) {
     scene.Frame(0.1f);
     EXPECT_EQ(adder->fixed, 10) << "no fixed steps while time is frozen";
 }
+
+TEST(SceneHandles, ReadNullOnceTheirSceneIsGoneEvenIfALaterObjectHasTheSameId) {
+    ObjectRef old;
+    Ref<Probe> oldProbe;
+    Lines j;
+    {
+        Scene first;
+        GameObject* go = first.CreateObject("A");
+        old = ObjectRef(go);
+        oldProbe = go->AddComponent<Probe>(&j, "A");
+        EXPECT_TRUE(old);
+        EXPECT_TRUE(oldProbe);
+    }
+    Scene second;
+    GameObject* fresh = second.CreateObject("B");
+    ASSERT_EQ(fresh->id(), old.id()) << "ids start again in every scene";
+    EXPECT_EQ(old.Get(), nullptr);
+    EXPECT_EQ(oldProbe.Get(), nullptr);
+}

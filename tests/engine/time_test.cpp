@@ -230,3 +230,33 @@ TEST(TimeClock, AdvancesScaledAndUnscaledClocks) {
     scene.Frame(3.f);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.25f);
 }
+
+TEST(Invokes, NothingCanBeScheduledOnAnObjectOnItsWayOut) {
+    // A component that, as it goes, asks for a later call on itself: that call must never
+    // come, since the component is freed at the end of the frame.
+    struct Lingerer : Component {
+        int* calls;
+        explicit Lingerer(int* c) : calls(c) {}
+        void OnDestroy() override {
+            Invoke("late", 0.f, [this] { ++*calls; });
+            InvokeRepeating("later", 0.f, 0.1f, [this] { ++*calls; });
+        }
+        void OnDisable() override { StartCoroutine(Tick()); }
+        Routine Tick() {
+            while (true) {
+                ++*calls;
+                co_await NextFrame();
+            }
+        }
+    };
+    Scene scene;
+    int calls = 0;
+    GameObject* go = scene.CreateObject("L");
+    auto* l = go->AddComponent<Lingerer>(&calls);
+    scene.Destroy(go);
+    l->Invoke("after destroy", 0.f, [&] { ++calls; });
+    for (int i = 0; i < 4; ++i) scene.Frame(kDt);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scene.routineCount(), 0u);
+}
+
