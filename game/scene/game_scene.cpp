@@ -1,20 +1,25 @@
 #include "game/scene/game_scene.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "game/scene/balls_builder.h"
 #include "game/scene/board_builder.h"
 #include "game/scene/core_builder.h"
+#include "game/scene/game_starter.h"
 
 namespace game {
 
 GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options) {
     GameSceneRoots roots;
+    scene.CreateObject("Main Camera")->AddComponent<eng::Camera>();
     roots.managers = scene.CreateObject("GameManager");
     roots.field = scene.CreateObject("Field");
     roots.canvas = scene.CreateObject("Canvas");
     BuildCore(scene, roots, options);
     BuildBoard(scene, roots, options);
     BuildBalls(scene, roots, options);
+    if (!options.start.empty())
+        scene.CreateObject("GameStarter")->AddComponent<GameStarter>()->mode = options.start;
     return roots;
 }
 
