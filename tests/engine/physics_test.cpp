@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/polygon_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kBallLayer = 8;
+
+// Records every contact callback its object receives.
+struct Recorder : Component {
+    std::vector<Collision2D> hits;
+    std::vector<Collider2D*> triggers;
+    std::function<void(const Collision2D&)> onHit;
+    std::function<void(Collider2D*)> onTrigger;
+    bool calledWhileStepping = false;
+
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        Check();
+        hits.push_back(c);
+        if (onHit) onHit(c);
+    }
+    void OnTriggerEnter2D(Collider2D* other) override {
+        Check();
+        triggers.push_back(other);
+        if (onTrigger) onTrigger(other);
+    }
+    void Check() {
+        auto* w = scene()->GetSystem<PhysicsWorld>();
+        if (w && w->stepping()) calledWhileStepping = true;
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Take();
+        scene = std::make_unique<Scene>();
+        world = PhysicsWorld::Of(scene.get());
+        world->SetGravity({0, 0});
+    }
+
+    // One frame of exactly one physics step.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) scene->Frame(kStep);
+    }
+
+    GameObject* Box(const char* name, Vec2 pos, Vec2 size, int layer = 0, bool trigger = false) {
+        GameObject* go = scene->CreateObject(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(pos);
+        auto* c = go->AddComponent<BoxCollider2D>(size);
+        c->isTrigger = trigger;
+        c->friction = 0;
+        return go;
+    }
+
+    GameObject* Ball(const char* name, Vec2 pos, Vec2 velocity, int layer = kBallLayer,
+                     float radius = 0.1f) {
+        GameObject* go = scene->CreateObject(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(pos);
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        rb->SetGravityScale(0);
+        rb->SetBullet(true);
+        rb->SetFreezeRotation(true);
+        auto* c = go->AddComponent<CircleCollider2D>(radius);
+        c->friction = 0;
+        c->bounciness = 1;
+        rb->SetVelocity(velocity);
+        return go;
+    }
+
+    static Vec2 Pos(GameObject* go) { return go->transform()->position().xy(); }
+
+    std::unique_ptr<Scene> scene;
+    PhysicsWorld* world = nullptr;
+};
+
+TEST_F(PhysicsTest, BallsOnTheBallLayerNeverTouchOnceTheMatrixSaysSo) {
+    for (bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore ? "ignored" : "colliding");
+        SetUp();
+        Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer, ignore);
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(kBallLayer, kBallLayer), ignore);
+        GameObject* a = Ball("a", {-1, 0}, {5, 0});
+        GameObject* b = Ball("b", {1, 0}, {-5, 0});
+        auto* ra = a->AddComponent<Recorder>();
+        Step(40);  // 0.8 s: each ball would travel 4 units unhindered
+        if (ignore) {
+            EXPECT_TRUE(ra->hits.empty());
+            EXPECT_NEAR(Pos(a).x, 3.f, 1e-3f);
+            EXPECT_NEAR(Pos(b).x, -3.f, 1e-3f);
+        } else {
+            ASSERT_EQ(ra->hits.size(), 1u);
+            EXPECT_EQ(ra->hits[0].gameObject, b);
+            EXPECT_LT(Pos(a).x, Pos(b).x);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ChangingTheMatrixAppliesToBodiesThatAlreadyExist) {
+    GameObject* a = Ball("a", {-1, 0}, {5, 0});
+    GameObject* b = Ball("b", {1, 0}, {-5, 0});
+    Step();
+    Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer);
+    auto* ra = a->AddComponent<Recorder>();
+    Step(40);
+    EXPECT_TRUE(ra->hits.empty());
+    EXPECT_GT(Pos(a).x, Pos(b).x);
+}
+
+TEST_F(PhysicsTest, ContactsArriveAfterTheStepNamingTheOtherObject) {
+    GameObject* wall = Box("wall", {1, 0}, {0.2f, 4});
+    GameObject* ball = Ball("ball", {0, 0}, {5, 0});
+    auto* ballCollider = ball->GetComponent<CircleCollider2D>();
+    auto* ballBody = ball->GetComponent<Rigidbody2D>();
+    ballCollider->bounciness = 0;
+    auto* onWall = wall->AddComponent<Recorder>();
+    GameObject* spawned = nullptr;
+    onWall->onHit = [&](const Collision2D&) {
+        // Making and freeing bodies here is safe: Box2D has finished its step.
+        scene->Destroy(ball);
+        spawned = Box("spawned", {-3, 0}, {1, 1});
+    };
+    Step(30);
+
+    ASSERT_EQ(onWall->hits.size(), 1u);
+    const Collision2D& c = onWall->hits[0];
+    EXPECT_EQ(c.gameObject, ball);
+    EXPECT_EQ(c.collider, ballCollider);
+    EXPECT_EQ(c.otherCollider, wall->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(c.rigidbody, ballBody);
+    EXPECT_NEAR(c.point.x, 0.9f, 0.03f);
+    EXPECT_NEAR(c.normal.x, 1.f, 1e-4f);  // from the ball towards the wall
+    EXPECT_NEAR(c.relativeVelocity.x, 5.f, 0.1f);  // the ball's velocity minus the wall's
+    EXPECT_FALSE(onWall->calledWhileStepping);
+
+    ASSERT_NE(spawned, nullptr);
+    RaycastHit2D hit = Physics2D::Raycast({-6, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject, spawned);
+    EXPECT_EQ(scene->Find("ball"), nullptr);
+}
+
+TEST_F(PhysicsTest, AContactIsDroppedWhenAnEarlierCallbackSwitchedAnObjectOff) {
+    // Two balls hit two walls in the same step; whichever wall hears first switches the other
+    // pair's ball off, so exactly one wall is told.
+    GameObject* wallA = Box("wallA", {1, 0}, {0.2f, 1});
+    GameObject* wallB = Box("wallB", {1, 3}, {0.2f, 1});
+    GameObject* ballA = Ball("ballA", {0, 0}, {5, 0});
+    GameObject* ballB = Ball("ballB", {0, 3}, {5, 0});
+    auto* ra = wallA->AddComponent<Recorder>();
+    auto* rb = wallB->AddComponent<Recorder>();
+    ra->onHit = [&](const Collision2D&) { ballB->SetActive(false); };
+    rb->onHit = [&](const Collision2D&) { ballA->SetActive(false); };
+    Step(20);
+    EXPECT_EQ(ra->hits.size() + rb->hits.size(), 1u);
+}
+
+TEST_F(PhysicsTest, TriggersReportEntryToBothObjects) {
+    // A ball flying through a static trigger.
+    {
+        GameObject* zone = Box("zone", {1, 0}, {0.5f, 2}, 0, true);
+        GameObject* ball = Ball("ball", {0, 0}, {5, 0});
+        auto* onZone = zone->AddComponent<Recorder>();
+        auto* onBall = ball->AddComponent<Recorder>();
+        Step(30);
+        ASSERT_EQ(onZone->triggers.size(), 1u);
+        EXPECT_EQ(onZone->triggers[0], ball->GetComponent<CircleCollider2D>());
+        ASSERT_EQ(onBall->triggers.size(), 1u);
+        EXPECT_EQ(onBall->triggers[0], zone->GetComponent<BoxCollider2D>());
+        EXPECT_TRUE(onZone->hits.empty());
+        EXPECT_GT(Pos(ball).x, 2.f);  // a trigger stops nothing
+        EXPECT_FALSE(onZone->calledWhileStepping);
+    }
+    // A kinematic brick moved down by its transform (a tween) into a static trigger line.
+    {
+        SetUp();
+        GameObject* line = Box("line", {0, -2}, {6, 0.1f}, 0, true);
+        GameObject* brick = Box("brick", {0, 0}, {0.5f, 0.5f});
+        brick->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        auto* onLine = line->AddComponent<Recorder>();
+        for (int i = 0; i < 30; ++i) {
+            brick->transform()->SetPosition(Pos(brick) - Vec2{0, 0.1f});
+            Step();
+        }
+        ASSERT_EQ(onLine->triggers.size(), 1u);
+        EXPECT_EQ(onLine->triggers[0]->gameObject(), brick);
+    }
+    // A detector switched on over a static brick (no rigid body on either).
+    {
+        SetUp();
+        GameObject* brick = Box("brick", {2, 0}, {0.5f, 0.5f});
+        GameObject* detector = Box("detector", {0, 0}, {10, 0.2f}, 0, true);
+        detector->SetActive(false);
+        auto* onDetector = detector->AddComponent<Recorder>();
+        Step(3);
+        detector->SetActive(true);
+        Step();
+        ASSERT_EQ(onDetector->triggers.size(), 1u);
+        EXPECT_EQ(onDetector->triggers[0]->gameObject(), brick);
+    }
+}
+
+TEST_F(PhysicsTest, RaycastReturnsTheClosestSolidHitOnTheMaskedLayers) {
+    Box("trigger", {1, 0}, {0.5f, 2}, 10, true);
+    GameObject* near = Box("near", {2, 0}, {1, 1}, 11);
+    GameObject* far = Box("far", {4, 0}, {1, 1}, 10);
+
+    RaycastHit2D any = Physics2D::Raycast({0, 0}, {2, 0});
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any.gameObject, near);  // the trigger in front is not seen
+    EXPECT_NEAR(any.point.x, 1.5f, 1e-4f);
+
+    RaycastHit2D masked = Physics2D::Raycast({0, 0}, {1, 0}, Physics2D::kInfinity, 1 << 10);
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked.gameObject, far);
+    EXPECT_EQ(masked.collider, far->GetComponent<BoxCollider2D>());
+    EXPECT_NEAR(masked.point.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(masked.point.y, 0.f, 1e-4f);
+    EXPECT_NEAR(masked.normal.x, -1.f, 1e-4f);
+    EXPECT_NEAR(masked.distance, 3.5f, 1e-4f);
+    EXPECT_NEAR(masked.fraction, 3.5f / Physics2D::kMaxCastDistance, 1e-6f);
+
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 3.f, 1 << 10));   // too short
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}));                  // no direction
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}));                 // nothing behind
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, Physics2D::kInfinity, 1 << 12));
+
+    // A shape around the origin is not reported; the next one is.
+    RaycastHit2D fromInside = Physics2D::Raycast({2, 0}, {1, 0});
+    EXPECT_EQ(fromInside.gameObject, far);
+
+    // Switched off objects and disabled colliders are out of the world.
+    near->SetActive(false);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject, far);
+    near->SetActive(true);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject, near);
+    near->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject, far);
+
+    EXPECT_EQ(Physics2D::OverlapCircle({4, 0.9f}, 0.5f), far->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapCircle({4, 0.9f}, 0.5f, 1 << 11), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), nullptr);  // only the trigger is there
+}
+
+TEST_F(PhysicsTest, BulletsNeverPassThroughThinWallsOrMovingBricks) {
+    // A ball at 20 units per second in a closed box of walls 0.05 thick, among bricks that a
+    // tween-like driver moves up and down every step.
+    const float halfW = 2.f, halfH = 3.f, t = 0.05f;
+    Box("left", {-halfW, 0}, {t, 2 * halfH});
+    Box("right", {halfW, 0}, {t, 2 * halfH});
+    Box("top", {0, halfH}, {2 * halfW, t});
+    Box("bottom", {0, -halfH}, {2 * halfW, t});
+    std::vector<GameObject*> bricks;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b = Box("brick", {-1.2f + 1.2f * i, 0}, {0.5f, 0.5f});
+        b->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        bricks.push_back(b);
+    }
+    GameObject* brickNoBody = Box("static brick", {0.6f, 2}, {0.5f, 0.5f});
+    bricks.push_back(brickNoBody);
+
+    GameObject* ball = Ball("ball", {0.3f, -2}, Vec2{0.37f, 0.93f}.Normalized() * 20.f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    for (int i = 0; i < 10000; ++i) {
+        for (std::size_t k = 0; k < bricks.size(); ++k) {
+            Vec3 p = bricks[k]->transform()->position();
+            // Gaps between pieces stay wider than the ball, so nothing can pinch it.
+            float y = k == 3 ? 2.f + 0.3f * std::sin(0.05f * i) : 0.8f * std::sin(0.05f * i + k);
+            bricks[k]->transform()->SetPosition({p.x, y, 0});
+        }
+        world->FixedStep(kStep);
+        Vec2 v = rb->velocity();
+        if (v.Length() > 0.5f) rb->SetVelocity(v.Normalized() * 20.f);
+        Vec2 p = Pos(ball);
+        ASSERT_LT(std::fabs(p.x), halfW) << "escaped at step " << i;
+        ASSERT_LT(std::fabs(p.y), halfH) << "escaped at step " << i;
+        for (GameObject* b : bricks) {
+            Vec2 d = p - Pos(b);
+            ASSERT_FALSE(std::fabs(d.x) < 0.2f && std::fabs(d.y) < 0.2f)
+                << "inside " << b->name() << " at step " << i;
+        }
+    }
+}
+
+TEST_F(PhysicsTest, CollidersAreWhereTheirTransformsSay) {
+    GameObject* parent = scene->CreateObject("parent");
+    GameObject* box = Box("box", {0, 0}, {1, 1});
+    box->SetParent(parent);
+
+    box->transform()->SetPosition({3, 0});  // no step in between
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 2.5f, 1e-4f);
+
+    parent->transform()->SetPosition({1, 0});  // children follow their parent
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 3.5f, 1e-4f);
+
+    box->transform()->SetEulerZ(45);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 4.f - std::sqrt(0.5f), 1e-3f);
+
+    // A kinematic brick moved quickly by its transform onto a resting ball pushes it
+    // instead of passing over it.
+    GameObject* ball = Ball("ball", {0, -3}, {0, 0}, 0, 0.1f);
+    GameObject* brick = Box("brick", {0, 0}, {1, 0.2f});
+    brick->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    auto* r = brick->AddComponent<Recorder>();
+    Step();
+    for (int i = 0; i < 8; ++i) {
+        brick->transform()->SetPosition(Pos(brick) - Vec2{0, 0.5f});
+        Step();
+    }
+    EXPECT_EQ(r->hits.size(), 1u);
+    EXPECT_LT(Pos(ball).y, Pos(brick).y);
+
+    // A dynamic body placed by its transform is teleported and keeps its velocity.
+    GameObject* mover = Ball("mover", {-5, 5}, {2, 0}, 0);
+    Step();
+    mover->transform()->SetPosition({-5, 8});
+    Step();
+    EXPECT_NEAR(Pos(mover).x, -5 + 2 * kStep, 1e-4f);
+    EXPECT_NEAR(Pos(mover).y, 8.f, 1e-4f);
+    EXPECT_NEAR(mover->GetComponent<Rigidbody2D>()->velocity().x, 2.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ShapesFollowTheWorldScale) {
+    GameObject* parent = scene->CreateObject("parent");
+    parent->transform()->SetLocalScale(2);
+    GameObject* circle = scene->CreateObject("circle", parent);
+    circle->AddComponent<CircleCollider2D>(0.5f);
+    EXPECT_NEAR(Physics2D::Raycast({-5, 0}, {1, 0}).point.x, -1.f, 1e-4f);
+
+    parent->transform()->SetLocalScale(Vec3{3, 1, 1});  // the larger axis counts
+    EXPECT_NEAR(Physics2D::Raycast({-5, 0}, {1, 0}).point.x, -1.5f, 1e-4f);
+
+    GameObject* tri = scene->CreateObject("triangle");
+    tri->transform()->SetPosition({0, 5});
+    tri->transform()->SetLocalScale(Vec3{2, 0.5f, 1});
+    tri->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{-1, -1}, {1, -1}, {-1, 1}});
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {0, 1}).point.y, 4.5f, 1e-4f);
+    RaycastHit2D slope = Physics2D::Raycast({0, 10}, {0, -1});  // the long side, x + 4y = 0
+    EXPECT_NEAR(slope.point.y, 5.f, 1e-4f);
+    EXPECT_NEAR(slope.normal.x, 1 / std::sqrt(17.f), 1e-4f);
+    EXPECT_NEAR(slope.normal.y, 4 / std::sqrt(17.f), 1e-4f);
+
+    GameObject* box = Box("box", {5, 0}, {1, 1});
+    box->transform()->SetLocalScale(Vec3{1, 4, 1});
+    EXPECT_NEAR(Physics2D::Raycast({5, -5}, {0, 1}).point.y, -2.f, 1e-4f);
+    box->transform()->SetLocalScale(0);  // no shape at zero scale, back when it grows again
+    EXPECT_FALSE(Physics2D::Raycast({5, -5}, {0, 1}));
+    box->transform()->SetLocalScale(1);
+    EXPECT_NEAR(Physics2D::Raycast({5, -5}, {0, 1}).point.y, -0.5f, 1e-4f);
+    EXPECT_FALSE(Log::Contains("no usable shape"));
+
+    // A collider changed while something rests on it reports the contact only once.
+    world->SetGravity({0, -9.81f});
+    GameObject* floor = Box("floor", {0, -10}, {2, 0.5f});
+    auto* onFloor = floor->AddComponent<Recorder>();
+    GameObject* ball = Ball("ball", {0, -9.5f}, {0, 0}, 0, 0.2f);
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(1);
+    ball->GetComponent<CircleCollider2D>()->bounciness = 0;
+    for (int i = 0; i < 60; ++i) {
+        floor->transform()->SetLocalScale(Vec3{1.f + 0.01f * i, 1, 1});
+        Step();
+    }
+    EXPECT_EQ(onFloor->hits.size(), 1u);
+    EXPECT_NEAR(Pos(ball).y, -10 + 0.25f + 0.2f, 0.03f);
+}
+
+TEST_F(PhysicsTest, BadShapesAreLeftOutWithALogLine) {
+    GameObject* go = scene->CreateObject("line");
+    go->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_TRUE(Log::Contains("no usable shape"));
+    EXPECT_FALSE(Physics2D::Raycast({1, -1}, {0, 1}));
+    Step();  // the world keeps running
+}
+
+TEST_F(PhysicsTest, ImpulsesChangeVelocityByTheMass) {
+    struct Case {
+        bool autoMass;
+        float mass;
+        float expected;  // velocity after an impulse of 1
+    };
+    const Case cases[] = {
+        {false, 1.f, 1.f},
+        {false, 4.f, 0.25f},
+        {true, 0.f, 1.f / (3.14159265f * 0.25f)},  // circle of radius 0.5, density 1
+    };
+    for (const Case& c : cases) {
+        GameObject* go = scene->CreateObject("body");
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        go->AddComponent<CircleCollider2D>(0.5f);
+        if (c.autoMass)
+            rb->SetUseAutoMass(true);
+        else
+            rb->SetMass(c.mass);
+        rb->AddImpulse({1, 0});
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+        scene->Destroy(go);
+    }
+    // A kinematic body ignores impulses; switching back to dynamic lets it move again.
+    GameObject* go = scene->CreateObject("ball");
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetKinematic(true);
+    rb->AddImpulse({1, 0});
+    EXPECT_EQ(rb->velocity().x, 0.f);
+    rb->SetKinematic(false);
+    rb->AddImpulse({1, 0});
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BodiesSleepWithTheirObjectAndGoWithIt) {
+    GameObject* ball = Ball("ball", {0, 0}, {1, 0}, 0);
+    Step();
+    int bodies = world->bodyCount();
+    ball->SetActive(false);
+    Step(10);
+    EXPECT_NEAR(Pos(ball).x, kStep, 1e-4f);  // a switched-off body does not move
+    ball->transform()->SetPosition({5, 5});
+    ball->SetActive(true);
+    EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, 1.f, 1e-4f);
+    Step();
+    EXPECT_NEAR(Pos(ball).x, 5 + kStep, 1e-4f);
+
+    scene->Destroy(ball);
+    Step();
+    EXPECT_EQ(world->bodyCount(), bodies - 1);
+    // Tearing the scene down with live bodies and pending contacts is safe.
+    Box("a", {0, 0}, {1, 1});
+    Ball("b", {0, 0.5f}, {0, -1});
+    scene.reset();
+}
+
+}  // namespace
