@@ -503,7 +503,7 @@ void RenderContext::DrawText(const TextDraw& d) {
                                                                                : t->width * 0.5f;
     float rad = d.at.rotation * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     Vec2 origin = I.ToPixels(d.at.position.xy());
-    bool upright = std::fabs(rad) < 1e-6f && std::fabs(k - 1) < 1e-3f && d.at.scale.x > 0 &&
+    bool upright = std::fabs(rad) < 1e-6f && std::fabs(k - 1) < 0.06f && d.at.scale.x > 0 &&
                    d.at.scale.y > 0;
     auto quad = [&](const TextTexture& tex, float grow, Color col) {
         // Texture pixel (u, v) -> output: x right, y down, rotated counter-clockwise on screen.
@@ -514,11 +514,18 @@ void RenderContext::DrawText(const TextDraw& d) {
         Vec2 p0 = P(0, 0), p1 = P(float(tex.width), 0), p2 = P(float(tex.width), float(tex.height)),
              p3 = P(0, float(tex.height));
         if (upright) {
-            Vec2 snap{std::round(p0.x) - p0.x, std::round(p0.y) - p0.y};
-            p0 += snap;
-            p1 += snap;
-            p2 += snap;
-            p3 += snap;
+            // Pixel for pixel: a plain copy lands on the same pixels in every back end.
+            I.Flush();
+            SDL_Color c = ToSdl(col);
+            SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex.texture, c.a);
+            // Near enough the wanted size to show at the rendered size, anchored the same way.
+            SDL_Rect dst{int(std::lround(origin.x - ax - grow)),
+                         int(std::lround(origin.y - midY - grow)), tex.width, tex.height};
+            SDL_RenderCopy(I.r, tex.texture, nullptr, &dst);
+            SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex.texture, 255);
+            return;
         }
         I.Use(tex.texture);
         SDL_Color c = ToSdl(col);

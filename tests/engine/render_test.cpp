@@ -1,0 +1,371 @@
+// Drawing: camera conversions, where the offscreen back end puts sprites and text, sorting,
+// fill amounts, text caching, particles and the animator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/text_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
+
+using namespace eng;
+
+namespace {
+
+const Color kBackground = Color::Hex(0x101020);
+const Color kRed = Color::Hex(0xff0000);
+const Color kGreen = Color::Hex(0x00ff00);
+const Color kBlue = Color::Hex(0x0000ff);
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb ToRgb(Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+
+bool Near(Rgb a, Rgb b, int tol = 8) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::ostream& operator<<(std::ostream& o, Rgb c) {
+    return o << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// A scene drawn offscreen through a main camera.
+struct Offscreen {
+    Scene scene;
+    RenderSystem* rs;
+    Camera* cam;
+
+    explicit Offscreen(int w = 540, int h = 960) {
+        rs = scene.AddSystem<RenderSystem>();
+        EXPECT_TRUE(rs->OpenOffscreen(w, h)) << rs->error();
+        cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+        cam->backgroundColor = kBackground;
+    }
+
+    SpriteRenderer* Sprite(SpriteShape shape, Color c, Vec3 at, Vec2 size = {1, 1},
+                           int order = 0) {
+        GameObject* go = scene.CreateObject("sprite");
+        go->transform()->SetPosition(at);
+        auto* sr = go->AddComponent<SpriteRenderer>(Sprite::Make(shape, c), size);
+        sr->sortingOrder = order;
+        return sr;
+    }
+
+    // The colour under a world point in the last capture.
+    Rgb At(const Image& img, Vec2 world) const {
+        Vec3 s = cam->WorldToScreenPoint(Vec3(world));
+        PixelRect vp = Screen::viewport();
+        int x = vp.x + int(std::floor(s.x));
+        int y = img.height - 1 - (vp.y + int(std::floor(s.y)));
+        const std::uint8_t* p = img.At(x, y);
+        return {p[0], p[1], p[2]};
+    }
+};
+
+int CountBright(const Image& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x)
+            if (img.At(x, y)[0] > 128) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Camera, ScreenCornersMapToTheTenUnitHighPlayArea) {
+    struct Case {
+        int w, h;
+        Vec2 camPos;
+    };
+    for (Case c : {Case{540, 960, {0, 0}}, Case{1280, 720, {0, 0}}, Case{540, 1400, {1.5f, -2}}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Offscreen o(c.w, c.h);
+        o.cam->transform()->SetPosition({c.camPos.x, c.camPos.y, -10});
+        float halfW = 5 * 9.f / 16.f;
+        EXPECT_NEAR(o.cam->pixelHeight() / float(o.cam->pixelWidth()), 16.f / 9.f, 0.01f);
+        Vec3 lo = o.cam->ScreenToWorldPoint({0, 0, 10});
+        Vec3 hi = o.cam->ScreenToWorldPoint(
+            {float(o.cam->pixelWidth()), float(o.cam->pixelHeight()), 0});
+        EXPECT_NEAR(lo.x, c.camPos.x - halfW, 1e-2f);
+        EXPECT_NEAR(lo.y, c.camPos.y - 5, 1e-4f);
+        EXPECT_NEAR(lo.z, 0, 1e-5f);  // camera z + 10
+        EXPECT_NEAR(hi.x, c.camPos.x + halfW, 1e-2f);
+        EXPECT_NEAR(hi.y, c.camPos.y + 5, 1e-4f);
+        Vec3 back = o.cam->WorldToScreenPoint({c.camPos.x + halfW, c.camPos.y - 5, 0});
+        EXPECT_NEAR(back.x, o.cam->pixelWidth(), 0.05f);
+        EXPECT_NEAR(back.y, 0, 1e-3f);
+        EXPECT_NEAR(back.z, 10, 1e-5f);
+        WorldRect r = o.cam->worldRect();
+        EXPECT_NEAR(r.height(), 10, 1e-4f);
+    }
+}
+
+TEST(Screen, PlayAreaIsCentredWithBarsAndWindowPointsMapIntoIt) {
+    PixelRect wide = Screen::FitViewport(1280, 720);
+    EXPECT_EQ(wide, (PixelRect{437, 0, 405, 720}));
+    PixelRect tall = Screen::FitViewport(540, 1200);
+    EXPECT_EQ(tall, (PixelRect{0, 120, 540, 960}));
+
+    Scene scene;  // resets Screen
+    Screen::SetWindowSize(1280, 720);
+    float sx, sy;
+    // The window's top-left of the play area (window y grows downwards) is screen (0, h).
+    Screen::WindowToScreen(437, 0, sx, sy);
+    EXPECT_FLOAT_EQ(sx, 0);
+    EXPECT_FLOAT_EQ(sy, 720);
+    Screen::WindowToScreen(437 + 405, 720, sx, sy);
+    EXPECT_FLOAT_EQ(sx, 405);
+    EXPECT_FLOAT_EQ(sy, 0);
+}
+
+TEST(RenderOffscreen, DrawsSpritesWhereTheCameraSaysInSortingOrder) {
+    Offscreen o;
+    o.cam->transform()->SetPosition({1, 1, -10});  // the view follows the camera
+    o.Sprite(SpriteShape::Rect, kRed, {0, 0, 0}, {1, 1});
+    // Overlapping pair: the higher order wins although it was created first.
+    o.Sprite(SpriteShape::Rect, kGreen, {2, 2, 0}, {1, 1}, 5);
+    o.Sprite(SpriteShape::Rect, kBlue, {2, 2, 0}, {1, 1}, 1);
+    // The interface layer is above every world order.
+    SpriteRenderer* ui = o.Sprite(SpriteShape::Rect, kBlue, {0, 3, 0}, {0.5f, 0.5f}, -100);
+    ui->sortingLayer = SortingLayer::Interface;
+    o.Sprite(SpriteShape::Rect, kGreen, {0, 3, 0}, {1, 1}, 100);
+    // Switched off objects and disabled renderers are not drawn.
+    o.Sprite(SpriteShape::Rect, kGreen, {-1, -1, 0})->gameObject()->SetActive(false);
+    o.Sprite(SpriteShape::Rect, kGreen, {1, -2, 0})->SetEnabled(false);
+
+    Image img = o.rs->Capture();
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+    EXPECT_TRUE(Near(o.At(img, {0, 0}), ToRgb(kRed))) << o.At(img, {0, 0});
+    EXPECT_TRUE(Near(o.At(img, {0.4f, -0.4f}), ToRgb(kRed)));
+    EXPECT_TRUE(Near(o.At(img, {0.6f, 0}), ToRgb(kBackground)));
+    EXPECT_TRUE(Near(o.At(img, {2, 2}), ToRgb(kGreen)));
+    EXPECT_TRUE(Near(o.At(img, {0, 3}), ToRgb(kBlue)));
+    EXPECT_TRUE(Near(o.At(img, {0, 3.4f}), ToRgb(kGreen)));
+    EXPECT_TRUE(Near(o.At(img, {-1, -1}), ToRgb(kBackground)));
+    EXPECT_TRUE(Near(o.At(img, {1, -2}), ToRgb(kBackground)));
+}
+
+TEST(RenderOffscreen, ShapesPivotRotationScaleAndFill) {
+    Offscreen o;
+    // A right triangle with the right angle bottom-left covers that corner only.
+    o.Sprite(SpriteShape::TriangleBL, kRed, {-1.5f, 3, 0}, {1, 1});
+    // A circle leaves its bounding box corners empty.
+    o.Sprite(SpriteShape::Circle, kRed, {1.5f, 3, 0}, {1, 1});
+    // Pivot at the bottom centre, rotated a quarter turn clockwise: grows to the right.
+    SpriteRenderer* bar = o.Sprite(SpriteShape::Rect, kGreen, {-2, 0, 0}, {0.2f, 2});
+    bar->pivot = {0.5f, 0};
+    bar->transform()->SetEulerZ(-90);
+    // Scale doubles the size.
+    SpriteRenderer* big = o.Sprite(SpriteShape::Rect, kBlue, {1.5f, 0, 0}, {0.5f, 0.5f});
+    big->transform()->SetLocalScale(2);
+    // Horizontal fill shows the left part only.
+    SpriteRenderer* h = o.Sprite(SpriteShape::Rect, kRed, {0, -2.5f, 0}, {2, 0.5f});
+    h->fillAmount = 0.25f;
+    // Radial fill, clockwise from the top: a quarter shows the top-right quadrant.
+    SpriteRenderer* r = o.Sprite(SpriteShape::Rect, kGreen, {0, -4, 0}, {1, 1});
+    r->fillAmount = 0.25f;
+    r->fillMethod = FillMethod::Radial360;
+
+    Image img = o.rs->Capture();
+    auto bg = ToRgb(kBackground);
+    EXPECT_TRUE(Near(o.At(img, {-1.9f, 2.6f}), ToRgb(kRed)));
+    EXPECT_TRUE(Near(o.At(img, {-1.1f, 3.4f}), bg));
+    EXPECT_TRUE(Near(o.At(img, {1.5f, 3}), ToRgb(kRed)));
+    EXPECT_TRUE(Near(o.At(img, {1.1f, 3.4f}), bg));
+    EXPECT_TRUE(Near(o.At(img, {-0.2f, 0}), ToRgb(kGreen)));
+    EXPECT_TRUE(Near(o.At(img, {-2, 0.5f}), bg));
+    EXPECT_TRUE(Near(o.At(img, {1.5f + 0.45f, 0.45f}), ToRgb(kBlue)));
+    EXPECT_TRUE(Near(o.At(img, {-0.8f, -2.5f}), ToRgb(kRed)));
+    EXPECT_TRUE(Near(o.At(img, {0.2f, -2.5f}), bg));
+    EXPECT_TRUE(Near(o.At(img, {0.25f, -3.75f}), ToRgb(kGreen)));
+    EXPECT_TRUE(Near(o.At(img, {-0.25f, -3.75f}), bg));
+    EXPECT_TRUE(Near(o.At(img, {0.25f, -4.25f}), bg));
+}
+
+TEST(RenderOffscreen, CircleEdgesAreAntiAliased) {
+    Offscreen o;
+    o.Sprite(SpriteShape::Circle, Color::White(), {0, 0, 0}, {2, 2});
+    Image img = o.rs->Capture();
+    // Along the rim some pixels are neither the background nor full white.
+    int partial = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            int v = img.At(x, y)[0];
+            if (v > 40 && v < 230) ++partial;
+        }
+    EXPECT_GT(partial, 100);  // a 192 px disc has about 600 rim pixels
+}
+
+TEST(RenderOffscreen, TextRendersAroundItsPositionAndAlignment) {
+    Offscreen o;
+    GameObject* go = o.scene.CreateObject("label");
+    go->transform()->SetPosition({0, 2, 0});
+    auto* t = go->AddComponent<TextRenderer>("88", 0.5f);
+    t->color = kRed;
+    GameObject* left = o.scene.CreateObject("left");
+    left->transform()->SetPosition({-2, -2, 0});
+    auto* l = left->AddComponent<TextRenderer>("Score", 0.4f);
+    l->align = TextAlign::Left;
+    l->color = kRed;
+
+    Image img = o.rs->Capture();
+    Vec3 c = o.cam->WorldToScreenPoint({0, 2, 0});
+    int cx = int(c.x), cy = img.height - int(c.y);
+    int capPx = int(0.5f * o.cam->pixelsPerUnit());
+    // Centred: ink on both sides of the position, within about one cap height vertically.
+    EXPECT_GT(CountBright(img, cx - 60, cy - capPx, cx, cy + capPx), 50);
+    EXPECT_GT(CountBright(img, cx, cy - capPx, cx + 60, cy + capPx), 50);
+    EXPECT_EQ(CountBright(img, cx - 100, cy - 3 * capPx, cx + 100, cy - capPx), 0);
+    // Left-aligned: everything right of the position.
+    Vec3 p = o.cam->WorldToScreenPoint({-2, -2, 0});
+    int px = int(p.x), py = img.height - int(p.y);
+    EXPECT_EQ(CountBright(img, px - 100, py - 40, px - 2, py + 40), 0);
+    EXPECT_GT(CountBright(img, px, py - 40, px + 250, py + 40), 100);
+
+    Vec2 one = TextRenderer::Measure("8", 0.5f), two = TextRenderer::Measure("88", 0.5f);
+    EXPECT_NEAR(one.y, 0.5f, 1e-4f);
+    EXPECT_GT(one.x, 0.2f);
+    EXPECT_NEAR(two.x, 2 * one.x, 0.05f);
+}
+
+TEST(RenderOffscreen, TextTexturesAreFreedWhenNoLongerDrawn) {
+    Offscreen o;
+    auto* t = o.scene.CreateObject("label")->AddComponent<TextRenderer>("1");
+    for (int i = 0; i < 5; ++i) {
+        t->text = std::to_string(i);
+        o.scene.Frame(1 / 60.f, true);
+    }
+    TextCache& cache = o.rs->backend()->textCache();
+    EXPECT_EQ(cache.size(), 5u);
+    for (std::uint64_t i = 0; i <= TextCache::kKeepFrames + 1; ++i) o.scene.Frame(1 / 60.f, true);
+    EXPECT_EQ(cache.size(), 1u);  // only the text still shown
+}
+
+TEST(RenderOffscreen, ScreenshotWritesAPng) {
+    Offscreen o(90, 160);
+    o.Sprite(SpriteShape::Star, kRed, {0, 0, 0}, {3, 3});
+    std::string path = ::testing::TempDir() + "render_test_shot.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(o.rs->Screenshot(path));
+    std::ifstream f(path, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::remove(path.c_str());
+    EXPECT_FALSE(o.rs->Screenshot("/nonexistent-dir/x/shot.png"));  // reported, no crash
+}
+
+TEST(ParticleSystem, BurstSpawnsThenDies) {
+    Scene scene;
+    GameObject* go = scene.CreateObject("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->burstCount = 12;
+    ps->lifetime = 0.5f;
+    ps->duration = 0.2f;
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Play();
+    scene.Frame(0.05f);
+    EXPECT_EQ(ps->particleCount(), 12);
+    EXPECT_TRUE(ps->IsAlive());
+    for (int i = 0; i < 12; ++i) scene.Frame(0.05f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST(ParticleSystem, LoopsEmitUntilStoppedAndUnscaledRunsWhilePaused) {
+    Scene scene;
+    auto* loop = scene.CreateObject("loop")->AddComponent<ParticleSystem>();
+    loop->burstCount = 0;
+    loop->emissionRate = 100;
+    loop->loop = true;
+    loop->lifetime = 0.3f;
+    auto* scaled = scene.CreateObject("scaled")->AddComponent<ParticleSystem>();
+    scaled->burstCount = 0;
+    scaled->emissionRate = 100;
+    auto* unscaled = scene.CreateObject("unscaled")->AddComponent<ParticleSystem>();
+    unscaled->burstCount = 0;
+    unscaled->emissionRate = 100;
+    unscaled->unscaled = true;
+
+    for (int i = 0; i < 60; ++i) scene.Frame(0.05f);  // 3 s, well past one cycle
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_NEAR(loop->particleCount(), 30, 6);  // rate x lifetime
+    loop->Stop();
+    for (int i = 0; i < 8; ++i) scene.Frame(0.05f);
+    EXPECT_EQ(loop->particleCount(), 0);
+
+    Time::SetTimeScale(0);
+    scaled->Play();
+    unscaled->Play();
+    for (int i = 0; i < 4; ++i) scene.Frame(0.05f);
+    EXPECT_EQ(scaled->particleCount(), 0);
+    EXPECT_GT(unscaled->particleCount(), 10);
+    unscaled->Clear();
+    EXPECT_EQ(unscaled->particleCount(), 0);
+}
+
+TEST(Animator, TriggersMoveBetweenStatesAndClipEndsAreReported) {
+    Scene scene;
+    auto* an = scene.CreateObject("anim")->AddComponent<Animator>();
+    std::vector<float> samples;
+    an->AddState("Idle", {1, nullptr, true});
+    an->AddState("Hit", {0.2f, [&](float t) { samples.push_back(t); }, false});
+    an->AddState("Boom", {0.1f, nullptr, false});
+    an->AddTransition("Idle", "hit", "Hit");
+    an->AddExitTransition("Hit", "Idle");
+    an->AddTransition("", "boom", "Boom");  // from any state
+    std::vector<std::string> ends;
+    an->onClipEnd += [&](const std::string& s) { ends.push_back(s); };
+
+    scene.Frame(0.05f);
+    EXPECT_EQ(an->currentState(), "Idle");
+    an->SetTrigger("nothing");  // matches no transition: stays pending, harmless
+    an->SetTrigger("hit");
+    scene.Frame(0.05f);
+    EXPECT_EQ(an->currentState(), "Hit");
+    ASSERT_FALSE(samples.empty());
+    EXPECT_FLOAT_EQ(samples.front(), 0);
+    for (int i = 0; i < 5; ++i) scene.Frame(0.05f);
+    EXPECT_FLOAT_EQ(samples.back(), 1);
+    EXPECT_EQ(ends, (std::vector<std::string>{"Hit"}));
+    EXPECT_EQ(an->currentState(), "Idle");  // back through the exit transition
+
+    an->Play("Boom");  // direct play
+    scene.Frame(0.2f);
+    EXPECT_EQ(ends.back(), "Boom");
+    an->SetTrigger("boom");  // any-state transition re-enters it
+    an->speed = 0;
+    scene.Frame(0.2f);
+    EXPECT_EQ(an->currentState(), "Boom");
+    EXPECT_EQ(an->normalizedTime(), 0);
+    an->Play("Missing");  // logged, nothing changes
+    EXPECT_EQ(an->currentState(), "Boom");
+}
+
+TEST(Animator, LoopingClipsReportEveryCycleAndUnscaledRunsWhilePaused) {
+    Scene scene;
+    auto* an = scene.CreateObject("anim")->AddComponent<Animator>();
+    an->AddState("Spin", {0.25f, nullptr, true});
+    an->unscaled = true;
+    int ends = 0;
+    an->onClipEnd += [&](const std::string&) { ++ends; };
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 9; ++i) scene.Frame(0.125f);  // 1.125 s of unscaled time
+    EXPECT_EQ(ends, 4);
+}
