@@ -31,6 +31,7 @@ struct Device {
     struct Voice {
         std::uint64_t ticket = 0;
         AudioClipPtr clip;  // keeps the samples alive while the channel plays them
+        const AudioSystem* owner = nullptr;
     };
     std::vector<Voice> voices;  // by mixer channel
 };
@@ -104,6 +105,12 @@ AudioSystem::AudioSystem(bool openDevice) {
 AudioSystem::~AudioSystem() {
     if (!usesDevice_) return;
     Device& d = Dev();
+    // The scene's sounds end with it, even while another scene keeps the device open.
+    for (std::size_t i = 0; i < d.voices.size(); ++i)
+        if (d.voices[i].owner == this) {
+            Mix_HaltChannel(static_cast<int>(i));
+            d.voices[i] = {};
+        }
     if (--d.users == 0) CloseDevice(d);
 }
 
@@ -144,6 +151,7 @@ VoiceHandle AudioSystem::Start(const AudioClipPtr& clip, bool loop, float volume
     auto& v = d.voices[std::size_t(channel)];
     v.ticket = ++d.nextTicket;
     v.clip = clip;
+    v.owner = this;
     return {channel, v.ticket};
 }
 
@@ -166,7 +174,7 @@ void AudioSystem::SetVolume(VoiceHandle voice, float volume) {
 int AudioSystem::busyChannels() const {
     int n = 0;
     for (auto& v : Dev().voices)
-        if (v.clip) ++n;
+        if (v.clip && v.owner == this) ++n;
     return n;
 }
 

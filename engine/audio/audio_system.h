@@ -52,7 +52,7 @@ public:
     void Halt(VoiceHandle voice);
     void SetVolume(VoiceHandle voice, float volume);
     bool Owns(VoiceHandle voice) const;
-    // Channels currently taken by a play (for tests and benchmarks).
+    // Channels currently taken by this system's plays (for tests and benchmarks).
     int busyChannels() const;
 
     void PreFrame() override;

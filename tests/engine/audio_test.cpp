@@ -238,5 +238,16 @@ TEST_F(AudioTest, ClipsOutliveScenesAndPlayAgainOnTheNextDevice) {
     scene = std::make_unique<Scene>();
     audio = scene->AddSystem<AudioSystem>();
     ASSERT_TRUE(audio->mixerOpen());
-    EXPECT_TRUE(audio->Start(clip, false, 0.5f));
+    VoiceHandle kept = audio->Start(clip, true, 0.5f);
+    EXPECT_TRUE(kept);
+
+    // A second scene shares the open device; its loops end with it, the first's go on.
+    auto other = std::make_unique<Scene>();
+    auto* otherAudio = other->AddSystem<AudioSystem>();
+    VoiceHandle gone = otherAudio->Start(clip, true, 1.f);
+    ASSERT_TRUE(gone);
+    other.reset();
+    EXPECT_FALSE(audio->Owns(gone));
+    EXPECT_TRUE(audio->Owns(kept));
+    EXPECT_EQ(audio->busyChannels(), 1);
 }
