@@ -1,4 +1,5 @@
 #include "game/balls/ball_launcher.h"
+#include "game/balls/ball_layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,6 @@ using eng::Vec2;
 using eng::Vec3;
 
 namespace {
-// The aim ray sees walls and bricks only.
-constexpr int kAimLayerMask = 1 << 10;
 // The aiming lines are tiled sprites: their length in sprite units per world unit.
 constexpr float kDotsPerUnit = 6.5f;
 // Length of the reflected line, in sprite units.
@@ -122,7 +121,7 @@ void BallLauncher::OnDestroy() {
 }
 
 void BallLauncher::ShowRenderer(eng::SpriteRenderer* r, bool show) {
-    if (r) r->SetEnabled(show);
+    if (r && r->gameObject()) r->gameObject()->SetActive(show);
 }
 
 void BallLauncher::OnSelectBall() {
@@ -219,7 +218,7 @@ void BallLauncher::StartDrag() {
     for (eng::SpriteRenderer* line : {dottedLine, subDottedLine}) {
         if (!line) continue;
         line->size = {dotSize, dotSize};
-        line->SetEnabled(true);
+        ShowRenderer(line, true);
     }
     OnPreLaunch.Invoke();
 }
@@ -297,7 +296,7 @@ void BallLauncher::Release(Vec3 worldPos) {
     for (eng::SpriteRenderer* line : {dottedLine, subDottedLine}) {
         if (!line) continue;
         line->size = {dotSize, dotSize};
-        line->SetEnabled(false);
+        ShowRenderer(line, false);
     }
     ShowRenderer(subLauncher, false);
     collectedBallCount = 0;

@@ -33,7 +33,8 @@ class BallLauncher : public eng::Component {
 public:
     static inline BallLauncher* instance = nullptr;
 
-    // Set in the scene.
+    // Set in the scene. Each renderer sits on an object of its own (a child of the launcher):
+    // hiding one switches that object off.
     eng::SpriteRenderer* ballLauncherSpr = nullptr;  // the ball resting on the launcher
     eng::SpriteRenderer* dottedLine = nullptr;       // main aiming line, pivot at the launcher
     eng::SpriteRenderer* subDottedLine = nullptr;    // reflected line from the hit point
@@ -108,9 +109,11 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Shows or hides a renderer by switching its object on or off.
+    static void ShowRenderer(eng::SpriteRenderer* r, bool show);
+
 private:
     void Release(eng::Vec3 worldPos);
-    void ShowRenderer(eng::SpriteRenderer* r, bool show);
     void Aim(eng::Vec3 aim);
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> subscriptions_;
     eng::HookId add10Sub_ = 0;

@@ -92,7 +92,7 @@ void BallReturn::OnBallReturn(Ball* ball) {
     l->ballTextValue += 1;
     if (l->launchAllBall && l->ballCountTxt)
         l->ballCountTxt->text = "x" + std::to_string(l->ballTextValue);
-    if (l->ballLauncherSpr) l->ballLauncherSpr->SetEnabled(true);
+    BallLauncher::ShowRenderer(l->ballLauncherSpr, true);
     totalBallReturn += 1;
 
     bool first = totalBallReturn == 1;

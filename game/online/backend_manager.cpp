@@ -4,6 +4,10 @@
 
 namespace game {
 
+// Defined here (not inline) so that every user links this file and its reset with it.
+bool BackendManager::isLogedIn = false;
+eng::Hook<> BackendManager::ActionUpdateDataToServer;
+
 ENG_STATIC_RESET({
     BackendManager::isLogedIn = false;
     BackendManager::ActionUpdateDataToServer.Clear();

@@ -8,9 +8,9 @@ namespace game {
 
 class BackendManager {
 public:
-    static inline bool isLogedIn = false;
+    static bool isLogedIn;  // false until a login succeeds
     // Raised when the progress should reach the server (sent only while logged in).
-    static inline eng::Hook<> ActionUpdateDataToServer;
+    static eng::Hook<> ActionUpdateDataToServer;
 };
 
 }  // namespace game
