@@ -6,6 +6,7 @@
 #include "game/scene/board_builder.h"
 #include "game/scene/core_builder.h"
 #include "game/scene/game_starter.h"
+#include "game/services/audio_manager.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options
     roots.field = scene.CreateObject("Field");
     roots.canvas = scene.CreateObject("Canvas");
     BuildCore(scene, roots, options);
+    AudioManager::Create(roots.managers);
     BuildBoard(scene, roots, options);
     BuildBalls(scene, roots, options);
     if (!options.start.empty())
