@@ -59,6 +59,7 @@ struct Entry {
     bool enabled = false;
     bool teleportNext = false;  // just switched on: the next step places, never sweeps
     bool driven = false;        // swept this step towards its transform
+    bool badPose = false;       // the transform held a value that is not a number
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
     // The transform's world pose as last synced (degrees) and the body's pose after the last
@@ -193,13 +194,24 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
     }
 
-    void PoseOf(const Entry& e, b2Vec2& pos, float& angle, Vec2& tPos, float& tAngle) const {
+    // The transform's world pose; false (with one log line) if it is not finite.
+    bool PoseOf(Entry& e, b2Vec2& pos, float& angle, Vec2& tPos, float& tAngle) {
         const Transform* t = e.go->transform();
         Vec3 p = t->position();
+        float a = t->eulerZ();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(a)) {
+            if (!e.badPose)
+                Log::Warn("Physics: '" + e.go->name() +
+                          "' has a position or rotation that is not a number; its body stays put");
+            e.badPose = true;
+            return false;
+        }
+        e.badPose = false;
         tPos = {p.x, p.y};
-        tAngle = t->eulerZ();
+        tAngle = a;
         pos = {p.x, p.y};
-        angle = tAngle * kDeg2Rad;
+        angle = a * kDeg2Rad;
+        return true;
     }
 
     void ApplyBodySettings(Entry& e) {
@@ -393,7 +405,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             if (!want) return;
             b2BodyDef def;
             def.type = type;
-            PoseOf(*e, def.position, def.angle, e->tPos, e->tAngle);
+            if (!PoseOf(*e, def.position, def.angle, e->tPos, e->tAngle)) return;
             def.userData.pointer = reinterpret_cast<uintptr_t>(e);
             e->body = world.CreateBody(&def);
             e->bPos = def.position;
@@ -419,8 +431,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             if (want) {
                 b2Vec2 pos;
                 float angle;
-                PoseOf(*e, pos, angle, e->tPos, e->tAngle);
-                PlaceAt(*e, pos, angle);
+                if (PoseOf(*e, pos, angle, e->tPos, e->tAngle)) PlaceAt(*e, pos, angle);
                 e->teleportNext = true;
             }
             e->body->SetEnabled(want);
@@ -448,7 +459,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         float angle;
         Vec2 tPos;
         float tAngle;
-        PoseOf(e, pos, angle, tPos, tAngle);
+        if (!PoseOf(e, pos, angle, tPos, tAngle)) return;
         b2Body* b = e.body;
         if (b->GetType() == b2_kinematicBody) {
             if (e.teleportNext || !forStep) {
@@ -783,6 +794,18 @@ void PhysicsWorld::Detach(Collider2D* c) {
     impl_->FreeFixture(c);
     std::erase(e->colliders, c);
     impl_->Refresh(e);
+}
+
+void PhysicsWorld::Teleport(GameObject* go) {
+    Impl& m = *impl_;
+    Entry* e = m.Find(go);
+    if (!e || m.world.IsLocked()) return;
+    m.RunPending();
+    if (!e->body || !e->enabled) return;
+    b2Vec2 pos;
+    float angle;
+    if (!m.PoseOf(*e, pos, angle, e->tPos, e->tAngle)) return;
+    m.PlaceAt(*e, pos, angle);
 }
 
 void PhysicsWorld::Changed(GameObject* go) {

@@ -63,6 +63,7 @@ private:
     void Detach(Rigidbody2D* rb);
     void Detach(Collider2D* c);
     void Changed(GameObject* go);  // a component's state changed: refresh the body
+    void Teleport(GameObject* go);  // put the body where its transform is now, no sweep
 };
 
 }  // namespace eng

@@ -139,7 +139,7 @@ Vec2 Rigidbody2D::position() const {
 void Rigidbody2D::SetPosition(Vec2 p) {
     Vec3 old = transform()->position();
     transform()->SetPosition({p.x, p.y, old.z});
-    if (world_) world_->SyncTransforms();
+    if (world_) world_->Teleport(gameObject());
 }
 
 float Rigidbody2D::rotation() const {
@@ -149,7 +149,7 @@ float Rigidbody2D::rotation() const {
 
 void Rigidbody2D::SetRotation(float deg) {
     transform()->SetEulerZ(deg);
-    if (world_) world_->SyncTransforms();
+    if (world_) world_->Teleport(gameObject());
 }
 
 }  // namespace eng

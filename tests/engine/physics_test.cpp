@@ -328,6 +328,13 @@ TEST_F(PhysicsTest, CollidersAreWhereTheirTransformsSay) {
     }
     EXPECT_EQ(r->hits.size(), 1u);
     EXPECT_LT(Pos(ball).y, Pos(brick).y);
+    // Rigidbody2D::SetPosition places without sweeping: jumping past the ball leaves it alone.
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+    Vec2 ballAt = Pos(ball);
+    brick->GetComponent<Rigidbody2D>()->SetPosition(ballAt - Vec2{0, 0.6f});
+    Step();
+    EXPECT_EQ(r->hits.size(), 1u);
+    EXPECT_NEAR(Pos(brick).y, ballAt.y - 0.6f, 1e-4f);
 
     // A dynamic body placed by its transform is teleported and keeps its velocity.
     GameObject* mover = Ball("mover", {-5, 5}, {2, 0}, 0);
@@ -383,12 +390,20 @@ TEST_F(PhysicsTest, ShapesFollowTheWorldScale) {
     EXPECT_NEAR(Pos(ball).y, -10 + 0.25f + 0.2f, 0.03f);
 }
 
-TEST_F(PhysicsTest, BadShapesAreLeftOutWithALogLine) {
+TEST_F(PhysicsTest, BadShapesAndPosesAreLeftOutWithALogLine) {
     GameObject* go = scene->CreateObject("line");
     go->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}, {2, 0}});
     EXPECT_TRUE(Log::Contains("no usable shape"));
     EXPECT_FALSE(Physics2D::Raycast({1, -1}, {0, 1}));
-    Step();  // the world keeps running
+
+    GameObject* ball = Ball("ball", {0, 3}, {1, 0});
+    Step();
+    ball->transform()->SetPosition({std::nanf(""), 0});
+    Step();
+    EXPECT_TRUE(Log::Contains("not a number"));
+    ball->transform()->SetPosition({0, 3});
+    Step();  // the world kept running and takes the body back
+    EXPECT_NEAR(Pos(ball).x, kStep, 1e-4f);
 }
 
 TEST_F(PhysicsTest, ImpulsesChangeVelocityByTheMass) {
