@@ -1,0 +1,498 @@
+// The classic board: the row step's draws, bricks (hits, colours, lasers, blasts, scoring),
+// the danger lines and the board-wide operations.
+#include <algorithm>
+#include <set>
+
+#include "engine/platform/random.h"
+#include "game/balls/ball_launcher.h"
+#include "engine/physics/collider_2d.h"
+#include "game/board/border_controller.h"
+#include "game/board/game_over_detector.h"
+#include "game/board/item_ball.h"
+#include "tests/game/board_fixture.h"
+
+using namespace game;
+using game::testing::BoardFixture;
+
+namespace {
+
+int Spawned() { return eng::Prefs::GetInt(HashConst::BlockSpawnedSize); }
+
+struct RowCount {
+    int bricks = 0, balls = 0, stars = 0, booms = 0;
+    std::vector<int> columns;
+};
+
+// What the entries [from, to) of one row hold, checked against the rules of a row generated
+// while rowsSpawned was r.
+RowCount CheckRow(BlockSpawner* board, int from, int to, int r) {
+    RowCount c;
+    for (int i = from; i < to; ++i) {
+        SavedBoardEntry e(i);
+        const int type = e.Int(HashConst::ItemType);
+        const int column = e.Int(HashConst::CurrentCollum);
+        c.columns.push_back(column);
+        EXPECT_NEAR(e.Float(HashConst::BlockIDX), board->GetPosition(column).x, 1e-4f);
+        EXPECT_NEAR(e.Float(HashConst::BlockIDY), board->GetPosition(column).y, 1e-4f);
+        EXPECT_EQ(e.Int(HashConst::BlockShape), 0);
+        if (type == 0) {
+            ++c.bricks;
+            const int hits = e.Int(HashConst::BlockIDHit);
+            EXPECT_TRUE(hits == r + 1 || hits == r + 2) << "row " << r << " hits " << hits;
+            EXPECT_EQ(e.ballItem(), 0);
+            EXPECT_GE(e.boomType(), 0);
+            EXPECT_LE(e.boomType(), 4);
+            if (e.boomType() > 0) ++c.booms;
+        } else {
+            (type == 1 ? c.balls : c.stars) += 1;
+            EXPECT_EQ(type == 1 || type == 2, true);
+            EXPECT_EQ(e.boomType(), 0) << "the item's cell never carries a boom kind";
+            EXPECT_TRUE(e.ballItem() == 1 || e.ballItem() == 2);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Classic rows
+
+using ClassicRowTest = BoardFixture;
+
+TEST_F(ClassicRowTest, SeededRowsKeepTheRowRules) {
+    eng::Random::Seed(20240611);
+    int laterRows = 0, starRows = 0, ballRows = 0, plainRows = 0;
+    for (int r = 0; r < 140; ++r) {
+        ASSERT_EQ(board->rowsSpawned, r);
+        const int from = Spawned();
+        board->ClassicModeProces();
+        const int to = Spawned();
+        ASSERT_EQ(static_cast<int>(board->itemSpawned.size()), to - from);
+        RowCount c = CheckRow(board, from, to, r);
+        EXPECT_LE(c.booms, 1) << "row " << r;
+        EXPECT_LE(c.balls + c.stars, 1) << "row " << r;
+        if (r >= 49) EXPECT_EQ(to - from, 9) << "row " << r;
+        if (r <= 10 && to > from) {
+            EXPECT_EQ(c.balls, 1) << "row " << r;
+            EXPECT_EQ(c.stars, 0) << "row " << r;
+        }
+        if (r > 10) {
+            ++laterRows;
+            starRows += c.stars;
+            ballRows += c.balls;
+            plainRows += c.balls + c.stars == 0;
+        }
+        board->CleanScene();
+    }
+    // A quarter stars, a quarter extra balls, half neither.
+    EXPECT_GT(starRows, laterRows / 8);
+    EXPECT_LT(starRows, laterRows / 2);
+    EXPECT_GT(ballRows, laterRows / 8);
+    EXPECT_LT(ballRows, laterRows / 2);
+    EXPECT_GT(plainRows, laterRows / 4);
+    EXPECT_LT(plainRows, 3 * laterRows / 4);
+}
+
+TEST_F(ClassicRowTest, FirstRowFillsEachColumnWithProbabilityOneHalfAndAHundredth) {
+    eng::Random::Seed(99);
+    int filled = 0, boomRows = 0;
+    const int games = 300;
+    for (int g = 0; g < games; ++g) {
+        board->rowsSpawned = 0;
+        const int from = Spawned();
+        board->ClassicModeProces();
+        RowCount c = CheckRow(board, from, Spawned(), 0);
+        filled += Spawned() - from;
+        boomRows += c.booms;
+        board->CleanScene();
+    }
+    const double share = filled / (9.0 * games);
+    EXPECT_NEAR(share, 0.51, 0.05);
+    EXPECT_GT(boomRows, games / 3);  // a boom kind in most rows of three or more bricks
+}
+
+TEST_F(ClassicRowTest, ColumnDrawsComeFirstUntilTheTwelfthRow) {
+    // Before the column draws: nothing during rows 1 to 11, then the extra-item and the star
+    // draw. The chosen columns show where the column draws fell.
+    struct Case {
+        int rowsSpawned, drawsBefore;
+    };
+    for (Case c : {Case{0, 0}, Case{10, 0}, Case{11, 2}, Case{30, 2}}) {
+        eng::Random::Seed(4242);
+        for (int d = 0; d < c.drawsBefore; ++d) eng::Random::Range(0, 2);
+        std::vector<int> expected;
+        for (int col = 0; col < 9; ++col)
+            if (eng::Random::Range(0, 100) <= std::min(c.rowsSpawned + 50, 100))
+                expected.push_back(col);
+
+        eng::Random::Seed(4242);
+        board->rowsSpawned = c.rowsSpawned;
+        const int from = Spawned();
+        board->ClassicModeProces();
+        std::vector<int> got = CheckRow(board, from, Spawned(), c.rowsSpawned).columns;
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << "rowsSpawned " << c.rowsSpawned;
+        board->CleanScene();
+    }
+}
+
+TEST_F(ClassicRowTest, ClassicStartBuildsTheFirstRowInsideTheInitAndPlays) {
+    eng::Random::Seed(7);
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+    EXPECT_EQ(GameCoreManager::LASTSTATE(), GameState::INIT_CLASSIC);
+    EXPECT_EQ(board->rowsSpawned, 1);
+    EXPECT_EQ(static_cast<int>(board->itemSpawned.size()), Spawned());
+    EXPECT_TRUE(board->borderController->gameObject()->activeSelf());
+    GameCoreManager::SetGAMESTATE(GameState::IDLE);
+    EXPECT_FALSE(board->borderController->gameObject()->activeSelf());
+}
+
+TEST_F(ClassicRowTest, RowStepMovesLiveAndBrokenPiecesOnePitch) {
+    Block* live = PlaceBrick(2, 0, 30);
+    Block* broken = PlaceBrick(5, 0, 30);
+    broken->gameObject()->SetActive(false);  // broken, not reused by this row
+    board->rowsSpawned = 0;
+    board->ClassicModeProces();
+    // The entry holds the target at once.
+    EXPECT_NEAR(SavedBoardEntry(live->id).Float(HashConst::BlockIDY), Cell(2, 1).y, 1e-4f);
+    Advance(0.3f);
+    EXPECT_NEAR(live->transform()->position().y, Cell(2, 1).y, 1e-4f);
+    EXPECT_NEAR(broken->transform()->position().y, Cell(5, 1).y, 1e-4f);
+    EXPECT_EQ(SavedBoardEntry(live->id).currentRow(), 1);
+    EXPECT_EQ(SavedBoardEntry(broken->id).currentRow(), 1);
+    EXPECT_NEAR(SavedBoardEntry(broken->id).Float(HashConst::BlockIDY), Cell(5, 1).y, 1e-4f);
+}
+
+TEST_F(ClassicRowTest, ReusedCloneStaysInItsNewCellAndStepsOnce) {
+    eng::Random::Seed(3);
+    Block* first = PlaceBrick(4, 0, 1);
+    eng::GameObject* clone = first->gameObject();
+    Hit(first);  // broken: back to the pool, still listed
+    ASSERT_FALSE(clone->activeSelf());
+    board->rowsSpawned = 60;  // all nine cells: the broken clone comes back in this row
+    board->ClassicModeProces();
+    ASSERT_TRUE(clone->activeSelf());
+    Advance(0.4f);
+    const int newId = clone->GetComponent<Item>()->id;
+    const int column = SavedBoardEntry(newId).Int(HashConst::CurrentCollum);
+    EXPECT_NEAR(clone->transform()->position().y, Cell(column, 0).y, 1e-4f);
+
+    board->ClassicModeProces();
+    Advance(0.4f);
+    EXPECT_EQ(SavedBoardEntry(newId).currentRow(), 1);
+    EXPECT_NEAR(clone->transform()->position().y, Cell(column, 1).y, 1e-4f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bricks
+
+using BrickTest = BoardFixture;
+
+TEST_F(BrickTest, ColourFollowsTheHitBandAndAHitRecolours) {
+    const struct {
+        int hits, band;
+    } cases[] = {{0, 0}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {40, 8}};
+    Block* b = PlaceBrick(0, 0, 1);
+    ASSERT_GE(b->colors.size(), 9u);
+    for (auto c : cases) {
+        b->SetHits(c.hits);
+        EXPECT_EQ(b->spriteRenderer->color, b->colors[c.band]) << c.hits << " hits";
+        EXPECT_EQ(b->text->text, std::to_string(c.hits));
+    }
+    b->SetHits(5);
+    Hit(b);
+    EXPECT_EQ(b->hitsRemaining, 4);
+    EXPECT_EQ(b->text->text, "4");
+    EXPECT_NE(std::find(b->colors.begin(), b->colors.end(), b->spriteRenderer->color),
+              b->colors.end());
+    EXPECT_EQ(SavedBoardEntry(b->id).Int(HashConst::BlockIDHit), 4);
+    // Colours past the palette stay as they were.
+    const eng::Color before = b->spriteRenderer->color;
+    b->SetHits(5 * static_cast<int>(b->colors.size()) + 3);
+    EXPECT_EQ(b->spriteRenderer->color, before);
+}
+
+TEST_F(BrickTest, LaserTakesThreeHitsAndBreaksAtThreeOrLess) {
+    const struct {
+        int hits;
+        bool broken;
+        int left;
+    } cases[] = {{2, true, 0}, {3, true, 0}, {4, false, 1}, {9, false, 6}};
+    int column = 0;
+    for (auto c : cases) {
+        Block* b = PlaceBrick(column++, 0, c.hits);
+        const int score = Score();
+        b->DoLaze();
+        EXPECT_EQ(On(b), !c.broken) << c.hits;
+        EXPECT_EQ(b->hitsRemaining, c.left) << c.hits;
+        EXPECT_EQ(SavedBoardEntry(b->id).alive(), c.broken ? 1 : 0);
+        EXPECT_EQ(SavedBoardEntry(b->id).Int(HashConst::BlockIDHit), c.hits) << "not saved";
+        EXPECT_EQ(Score() - score, c.broken ? 1 : 0);
+    }
+}
+
+TEST_F(BrickTest, BallBreakScoresOneAndABlastScoresTheHitsLeftPlusOne) {
+    Block* single = PlaceBrick(0, 1, 1);
+    int score = Score();
+    Hit(single);
+    EXPECT_FALSE(On(single));
+    EXPECT_EQ(SavedBoardEntry(single->id).alive(), 1);
+    EXPECT_EQ(Score() - score, 1);
+
+    Block* boom = PlaceBrick(1, 3, 1, /*row blast*/ 1);
+    Block* seven = PlaceBrick(6, 3, 7);
+    Block* below = PlaceBrick(6, 4, 7);
+    score = Score();
+    Hit(boom);
+    Frames(4);
+    EXPECT_FALSE(On(seven));
+    EXPECT_TRUE(On(below));
+    EXPECT_EQ(Score() - score, 1 + 8);
+}
+
+TEST_F(BrickTest, BlastsChainThroughBoomBricks) {
+    Block* both = PlaceBrick(4, 4, 1, 3);      // row and column
+    Block* column = PlaceBrick(1, 4, 20, 2);   // on its row; blasts its own column
+    Block* far = PlaceBrick(1, 7, 20);         // reached only through the chain
+    Block* under = PlaceBrick(4, 7, 20);       // on the first brick's column
+    Block* aside = PlaceBrick(2, 6, 20);       // on no blast line
+    Hit(both);
+    Frames(8);
+    EXPECT_FALSE(On(column));
+    EXPECT_FALSE(On(far));
+    EXPECT_FALSE(On(under));
+    EXPECT_TRUE(On(aside));
+}
+
+TEST_F(BrickTest, ShortCrossReachesTheNeighbouringCellsOnly) {
+    Block* centre = PlaceBrick(4, 4, 1, 4);
+    std::vector<Block*> near{PlaceBrick(3, 4, 9), PlaceBrick(5, 4, 9), PlaceBrick(4, 3, 9),
+                             PlaceBrick(4, 5, 9)};
+    std::vector<Block*> beyond{PlaceBrick(2, 4, 9), PlaceBrick(6, 4, 9), PlaceBrick(4, 2, 9),
+                               PlaceBrick(4, 6, 9), PlaceBrick(3, 3, 9)};
+    Hit(centre);
+    Frames(6);
+    for (Block* b : near) EXPECT_FALSE(On(b));
+    for (Block* b : beyond) EXPECT_TRUE(On(b));
+}
+
+TEST_F(BrickTest, TenBallKindRaisesTheHookOnceWithItsPosition) {
+    std::vector<eng::Vec3> calls;
+    BallLauncher::OnAdd10Ball += [&](eng::Vec3 p) { calls.push_back(p); };
+    Block* b = PlaceBrick(3, 2, 1, 6);
+    const eng::Vec3 at = b->transform()->position();
+    Hit(b);
+    Frames(3);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], at);
+}
+
+TEST_F(BrickTest, HundredBallsBricksNeverBlastAndScoreTheirMode) {
+    GameCoreManager::playeMode = 2;
+    Block* boom = PlaceBrick(0, 2, 1, 1);
+    Block* neighbour = PlaceBrick(1, 2, 1);
+    Frames(1);
+    EXPECT_FALSE(boom->bombFire->activeSelf());
+    const int before = GameStatistic::Mode100Score();
+    Hit(boom);
+    Frames(4);
+    EXPECT_TRUE(On(neighbour));
+    EXPECT_EQ(GameStatistic::Mode100Score() - before, 1);
+}
+
+TEST_F(BrickTest, BoomMarkerShowsOnceTheBrickIsPlaced) {
+    Block* plain = PlaceBrick(0, 0, 3);
+    Block* boom = PlaceBrick(1, 0, 3, 2);
+    Frames(1);
+    EXPECT_FALSE(plain->bombFire->activeSelf());
+    EXPECT_FALSE(plain->boomSpriteRdr->enabled());
+    EXPECT_TRUE(boom->bombFire->activeSelf());
+    EXPECT_TRUE(boom->boomSpriteRdr->enabled());
+    EXPECT_EQ(boom->boomSpriteRdr->sprite, boom->boomSprite[1]);
+}
+
+TEST_F(BrickTest, ShapeSetsSpriteColliderAndLabelCorner) {
+    Block* b = PlaceBrick(0, 0, 3);
+    const struct {
+        int shape;
+        eng::Vec3 label;
+    } cases[] = {{1, {-0.2f, 0.2f, 0}}, {2, {0.2f, -0.2f, 0}}, {3, {0.2f, 0.2f, 0}},
+                 {4, {-0.2f, -0.2f, 0}}, {0, {0, 0, 0}}};
+    for (auto c : cases) {
+        b->UpdateSprite(c.shape);
+        EXPECT_EQ(b->spriteRenderer->sprite, b->blockShape[c.shape]);
+        EXPECT_EQ(b->text->transform()->localPosition(), c.label) << "shape " << c.shape;
+        for (int i = 0; i < static_cast<int>(b->colliders.size()); ++i)
+            EXPECT_EQ(b->colliders[i]->enabled(), i == c.shape);
+    }
+    b->UpdateSprite(2);
+    b->UpdateSprite(7);  // beyond the art: sprites kept, no collider
+    EXPECT_EQ(b->spriteRenderer->sprite, b->blockShape[2]);
+    for (auto* c : b->colliders) EXPECT_FALSE(c->enabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Danger lines
+
+using DangerLineTest = BoardFixture;
+
+TEST_F(DangerLineTest, BrickOnTheGameOverLineEndsTheGameLaterEvenWhilePaused) {
+    Play();
+    auto* line = board->gameOverDetector->gameObject()->GetComponent<GameOverDetector>();
+    for (int round = 0; round < 2; ++round) {  // the second after a continue re-armed it
+        board->GameOverWarning(true);
+        Block* b = PlaceBrickAt(board->gameOverDetector->position(), 50);
+        for (int i = 0; i < 5 && !line->isGameOver; ++i) Frames(1);
+        ASSERT_TRUE(line->isGameOver) << "round " << round;
+        EXPECT_FALSE(board->gameOverWarning->activeSelf());
+        EXPECT_FALSE(board->borderwarning->activeSelf());
+        eng::Time::SetTimeScale(0);
+        Advance(0.3f);
+        EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+        Advance(0.15f);
+        EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::GAMEOVER);
+        b->ReturnToPool();
+        Play();
+        EXPECT_FALSE(line->isGameOver);
+    }
+}
+
+TEST_F(DangerLineTest, ExtraBallReachingTheGameOverLineIsCollected) {
+    Play();
+    SavedBoardEntry e(Spawned());
+    e.SetInt(HashConst::BallItem, 1);
+    eng::GameObject* go = eng::Pool::Spawn(board->itemBallTemplates,
+                                           board->gameOverDetector->position(), board->transform());
+    auto* item = go->GetComponent<ItemBall>();
+    item->id = e.n;
+    const int collected = BallLauncher::collectedBallCount;
+    Frames(4);
+    EXPECT_FALSE(On(item));
+    EXPECT_EQ(e.alive(), 1);
+    EXPECT_EQ(BallLauncher::collectedBallCount, collected + 1);
+    EXPECT_FALSE(board->gameOverDetector->gameObject()->GetComponent<GameOverDetector>()->isGameOver);
+    Advance(0.5f);
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+}
+
+TEST_F(DangerLineTest, WarningLineWarnsHalfASecondLaterUnlessTheGameIsOver) {
+    for (bool over : {false, true}) {
+        Play();
+        board->GameOverWarning(false);
+        Block* b = PlaceBrickAt(board->arlertDetector->position(), 50);
+        Frames(2);
+        if (over) GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+        Advance(0.4f);
+        EXPECT_FALSE(board->gameOverWarning->activeSelf());
+        Advance(0.2f);
+        EXPECT_EQ(board->gameOverWarning->activeSelf(), !over);
+        EXPECT_EQ(board->borderwarning->activeSelf(), !over);
+        EXPECT_EQ(board->borderMesh->color, over ? board->normalMat : board->arletMat);
+        b->ReturnToPool();
+        Frames(2);
+    }
+}
+
+TEST_F(DangerLineTest, CheckHidesTheWarningButKeepsTheAlertBorder) {
+    board->GameOverWarning(true);
+    board->CheckGameOverWarning();
+    EXPECT_FALSE(board->gameOverWarning->activeSelf());
+    EXPECT_FALSE(board->borderwarning->activeSelf());
+    EXPECT_EQ(board->borderMesh->color, board->arletMat);
+    board->GameOverWarning(false);
+    EXPECT_EQ(board->borderMesh->color, board->normalMat);
+}
+
+TEST_F(DangerLineTest, RemoveThreeLinesClearsTheBricksOfTheThreeLowestBars) {
+    const int bars = static_cast<int>(board->allGrids.size());
+    ASSERT_GE(bars, 3);
+    GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+    // Bricks on every row down to the game-over line.
+    std::vector<Block*> rows;
+    for (int r = 0; Cell(3, r).y + S() / 2 > board->gameOverDetector->position().y; ++r)
+        rows.push_back(PlaceBrick(3, r, 40));
+    board->Remove3Line();
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+    for (int i = 0; i < bars; ++i) EXPECT_EQ(board->allGrids[i]->activeSelf(), i >= bars - 3);
+    Frames(6);
+    for (auto* bar : board->allGrids) EXPECT_FALSE(bar->activeSelf());
+    const int n = static_cast<int>(rows.size());
+    for (int r = 0; r < n; ++r) EXPECT_EQ(On(rows[r]), r < n - 3) << "row " << r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board-wide operations
+
+using BoardOpsTest = BoardFixture;
+
+TEST_F(BoardOpsTest, BombAndThunderLeaveBrokenPiecesAlone) {
+    Block* live = PlaceBrick(0, 0, 5);
+    Block* broken = PlaceBrick(1, 0, 5);
+    broken->gameObject()->SetActive(false);
+    board->DoThunder();
+    EXPECT_EQ(live->hitsRemaining, 2);
+    EXPECT_EQ(broken->hitsRemaining, 5);
+    const int score = Score();
+    board->OnBomb();
+    EXPECT_FALSE(On(live));
+    EXPECT_EQ(Score() - score, 1 + 2);
+    EXPECT_EQ(broken->hitsRemaining, 5);
+    EXPECT_EQ(SavedBoardEntry(broken->id).alive(), 0);
+}
+
+TEST_F(BoardOpsTest, RandomBricksAreDistinctAndExplodeASecondLaterWhilePaused) {
+    GameCoreManager::playeMode = 1;
+    for (int count : {1, 2, 5}) {
+        board->ClearBlockLevel();
+        std::vector<Block*> level;
+        for (int i = 0; i < count; ++i) {
+            level.push_back(PlaceBrick(i, 2, 9));
+            board->blockLevel.emplace_back(level.back());
+        }
+        std::vector<Block*> chosen = BlockSpawner::GetRandomBlock();
+        EXPECT_EQ(chosen.size(), static_cast<size_t>(std::min(3, count)));
+        EXPECT_EQ(std::set<Block*>(chosen.begin(), chosen.end()).size(), chosen.size());
+        eng::Time::SetTimeScale(0);
+        Advance(0.9f);
+        for (Block* b : chosen) EXPECT_TRUE(On(b));
+        Advance(0.2f);
+        for (Block* b : level) {
+            const bool picked = std::find(chosen.begin(), chosen.end(), b) != chosen.end();
+            EXPECT_EQ(On(b), !picked);
+        }
+        eng::Time::SetTimeScale(1);
+    }
+    board->ClearBlockLevel();
+    EXPECT_TRUE(BlockSpawner::GetRandomBlock().empty());
+}
+
+TEST_F(BoardOpsTest, BlackHolesPairTheFirstTwoOnly) {
+    std::vector<Block*> holes{PlaceBrick(0, 0, 1), PlaceBrick(8, 0, 1), PlaceBrick(4, 5, 1)};
+    for (Block* h : holes) board->allHoles.emplace_back(h);
+    eng::GameObject* ball = scene->CreateObject("Ball");
+    const eng::Vec3 start{1, 1, 0};
+    const struct {
+        Item* hole;
+        eng::Vec3 to;
+    } cases[] = {{holes[1], holes[0]->transform()->position()},
+                 {holes[0], holes[1]->transform()->position()},
+                 {holes[2], start},
+                 {PlaceBrick(4, 6, 1), start}};
+    for (auto c : cases) {
+        ball->transform()->SetPosition(start);
+        board->OnInHole(ball, c.hole);
+        EXPECT_EQ(ball->transform()->position(), c.to);
+    }
+}
+
+TEST_F(BoardOpsTest, AllMapPosIsANineByNineGridFromTheTopRow) {
+    auto cells = BlockSpawner::AllMapPos();
+    ASSERT_EQ(cells.size(), 81u);
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_NEAR(cells[r * 9 + c].x, Cell(c, r).x, 1e-4f);
+            EXPECT_NEAR(cells[r * 9 + c].y, Cell(c, r).y, 1e-4f);
+        }
+}
