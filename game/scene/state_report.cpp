@@ -1,12 +1,141 @@
 // The game's fields in the driver's state answer, and the autoplay run's figures.
+#include <string>
+
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/text_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/store/prefs.h"
+#include "engine/time/time.h"
+#include "game/balls/auto_player.h"
+#include "game/balls/ball.h"
+#include "game/balls/ball_launcher.h"
+#include "game/balls/ball_return.h"
+#include "game/board/block.h"
+#include "game/board/block_spawner.h"
+#include "game/board/item.h"
+#include "game/board/item_ball.h"
+#include "game/board/item_star.h"
+#include "game/core/game_core_manager.h"
+#include "game/core/game_state.h"
+#include "game/core/game_statistic.h"
+#include "game/core/hash_const.h"
 #include "game/scene/game_scene.h"
 
 namespace game {
 
-void DescribeGameState(nlohmann::ordered_json&) {}
+using Json = nlohmann::ordered_json;
 
-bool AutoplayFinished() { return true; }
+namespace {
 
-nlohmann::ordered_json AutoplaySummary() { return nlohmann::ordered_json::object(); }
+Json Vec(eng::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+const char* KindOf(const Item* it) {
+    if (dynamic_cast<const Block*>(it)) return it->isBoss ? "boss" : "brick";
+    if (dynamic_cast<const ItemBall*>(it)) return "ball";
+    if (dynamic_cast<const ItemStar*>(it)) return "star";
+    return "item";
+}
+
+// The saved-board entry of a classic piece, as the store holds it.
+Json SavedEntry(int i) {
+    auto key = [i](const std::string& k) { return HashConst::Key(k, i); };
+    return Json{{"BlockID", eng::Prefs::GetInt(key(HashConst::BlockID))},
+                {"ItemType", eng::Prefs::GetInt(key(HashConst::ItemType))},
+                {"BlockIDHit", eng::Prefs::GetInt(key(HashConst::BlockIDHit))},
+                {"BlockIDAlive", eng::Prefs::GetInt(key(HashConst::BlockIDAlive))},
+                {"BlockShape", eng::Prefs::GetInt(key(HashConst::BlockShape))},
+                {"Collum", eng::Prefs::GetInt(key(HashConst::CurrentCollum))},
+                {"CurrentRow", eng::Prefs::GetInt(key(HashConst::CurrentRow))},
+                {"BoomType", eng::Prefs::GetInt(key(HashConst::BoomType))},
+                {"BallItem", eng::Prefs::GetInt(key(HashConst::BallItem))},
+                {"x", eng::Prefs::GetFloat(key(HashConst::BlockIDX))},
+                {"y", eng::Prefs::GetFloat(key(HashConst::BlockIDY))},
+                {"z", eng::Prefs::GetFloat(key(HashConst::BlockIDZ))}};
+}
+
+}  // namespace
+
+void DescribeGameState(Json& out) {
+    out["gameState"] = GameStateName(GameCoreManager::GAMESTATE());
+    out["lastState"] = GameStateName(GameCoreManager::LASTSTATE());
+    out["playeMode"] = GameCoreManager::playeMode;
+    out["playState"] = static_cast<int>(GameCoreManager::PLAYSTATE());
+    out["score"] = GameStatistic::CurrentClassicScore();
+    out["best"] = GameStatistic::CurrentBestClassicScore();
+    out["coins"] = GameStatistic::CurrentCoin();
+    out["totalBallReturn"] = BallReturn::totalBallReturn;
+    out["speedUp"] = BallLauncher::speedUp;
+
+    Json launcher = Json::object();
+    if (BallLauncher* l = BallLauncher::instance) {
+        launcher["position"] = Vec(l->transform()->position());
+        launcher["ableToLaunch"] = l->ableToLaunch;
+        launcher["launchAllBall"] = l->launchAllBall;
+        launcher["ballCountTxt"] = l->ballCountTxt ? l->ballCountTxt->text : "";
+        launcher["ballCount"] = l->balls.size();
+        Json balls = Json::array();
+        for (auto& ref : l->balls) {
+            Ball* b = ref.Get();
+            if (!b) continue;
+            Json jb{{"name", b->gameObject()->name()},
+                    {"active", b->gameObject()->activeInHierarchy()},
+                    {"position", Vec(b->transform()->position())}};
+            if (auto* rb = b->gameObject()->GetComponent<eng::Rigidbody2D>()) {
+                eng::Vec2 v = rb->velocity();
+                jb["velocity"] = Json::array({v.x, v.y});
+            }
+            balls.push_back(std::move(jb));
+        }
+        launcher["balls"] = std::move(balls);
+        // Also at the top level, as the driver's contract names them.
+        out["ableToLaunch"] = l->ableToLaunch;
+        out["launchAllBall"] = l->launchAllBall;
+        out["ballCountTxt"] = launcher["ballCountTxt"];
+        out["launcherPosition"] = launcher["position"];
+    }
+    out["launcher"] = std::move(launcher);
+
+    Json board = Json::object();
+    if (BlockSpawner* s = BlockSpawner::instance) {
+        board["rowsSpawned"] = s->rowsSpawned;
+        out["rowsSpawned"] = s->rowsSpawned;
+        board["savedSize"] = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
+        board["savedRows"] = eng::Prefs::GetInt(HashConst::SpawnedRow);
+        Json pieces = Json::array();
+        for (auto& ref : s->itemSpawned) {
+            Item* it = ref.Get();
+            if (!it) continue;
+            Json p{{"kind", KindOf(it)},
+                   {"id", it->id},
+                   {"active", it->gameObject()->activeInHierarchy()},
+                   {"position", Vec(it->transform()->position())}};
+            if (auto* b = dynamic_cast<Block*>(it)) p["hits"] = b->hitsRemaining;
+            if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
+            pieces.push_back(std::move(p));
+        }
+        board["pieces"] = std::move(pieces);
+    }
+    out["board"] = std::move(board);
+}
+
+bool AutoplayFinished() {
+    AutoPlayer* bot = AutoPlayer::instance;
+    return !bot || bot->finished();
+}
+
+Json AutoplaySummary() {
+    Json out = Json::object();
+    if (AutoPlayer* bot = AutoPlayer::instance) {
+        out["turns"] = bot->turnsPlayed;
+        out["shots"] = bot->shotsFired;
+        out["gameEnded"] = bot->gameEnded;
+    }
+    out["simulatedSeconds"] = eng::Time::time();
+    out["frames"] = eng::Time::frameCount();
+    out["score"] = GameStatistic::CurrentClassicScore();
+    out["best"] = GameStatistic::CurrentBestClassicScore();
+    if (BlockSpawner* s = BlockSpawner::instance) out["rowsSpawned"] = s->rowsSpawned;
+    return out;
+}
 
 }  // namespace game
