@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/render/screen.h"
@@ -176,6 +178,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
 
 RenderBackend::~RenderBackend() {
     textCache_.reset();  // its textures belong to the renderer
+    if (glow_) SDL_DestroyTexture(glow_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) {
@@ -214,6 +217,32 @@ Image RenderBackend::ReadPixels() const {
         return Image{};
     }
     return img;
+}
+
+SDL_Texture* RenderBackend::glowTexture() {
+    if (glowTried_) return glow_;
+    glowTried_ = true;
+    constexpr int kSize = 128;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy), fall = r < 1 ? (1 - r) * (1 - r) : 0;
+            Uint8* p = px + y * s->pitch + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Uint8(fall * 255 + 0.5f);
+        }
+    glow_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (glow_) {
+        SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(glow_, SDL_ScaleModeLinear);
+    } else {
+        Log::Warn(std::string("Glow texture unavailable: ") + SDL_GetError());
+    }
+    return glow_;
 }
 
 std::string RenderBackend::rendererName() const {

@@ -10,6 +10,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -47,12 +48,16 @@ public:
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextCache& textCache() { return *textCache_; }
+    // A white radial gradient (alpha falling off to the rim) for glows; null if it failed.
+    SDL_Texture* glowTexture();
 
 private:
     RenderBackend();
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* glow_ = nullptr;
+    bool glowTried_ = false;
     bool ownsVideo_ = false;
     std::unique_ptr<TextCache> textCache_;
 };

@@ -76,7 +76,8 @@ void Ellipse(std::vector<Vec2>& out, Vec2 c, float rx, float ry, int segments) {
 }
 
 int SegmentsFor(float radiusPx) {
-    return std::clamp(int(radiusPx * 1.2f) + 8, 12, 128);
+    // Keeps the chord within about a fifth of a pixel of the true rim.
+    return std::clamp(int(radiusPx * 0.8f) + 8, 12, 128);
 }
 
 // Keeps the part of a polygon with x <= limit.
@@ -144,6 +145,7 @@ struct RenderContext::Impl {
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
 
     Impl(RenderBackend& b) : backend(b), r(b.sdl()) {}
 
@@ -190,6 +192,14 @@ struct RenderContext::Impl {
         Tri(a, c, d);
     }
 
+    // Switches between drawing without blending (solid colours) and with it.
+    void Opaque(bool on) {
+        if (on == opaque) return;
+        Flush();
+        opaque = on;
+        SDL_SetRenderDrawBlendMode(r, on ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
     void Flush() {
         if (!idx.empty())
             SDL_RenderGeometry(r, texture, verts.data(), int(verts.size()), idx.data(),
@@ -230,6 +240,7 @@ struct RenderContext::Impl {
         clear.a = 0;
         auto m = Miters(p);
         auto inner = Offset(p, m, -kFeather), outer = Offset(p, m, kFeather);
+        if (c.a == 255) Opaque(true);  // a solid inside needs no blending: much cheaper
         int base = int(verts.size());
         for (Vec2 v : inner) Vertex(v, c);
         int n = int(inner.size());
@@ -239,6 +250,7 @@ struct RenderContext::Impl {
         } else {
             for (int i = 1; i + 1 < n; ++i) Tri(base, base + i, base + i + 1);
         }
+        Opaque(false);
         Band(inner, c, outer, clear, true);
     }
 
@@ -273,7 +285,7 @@ struct RenderContext::Impl {
                 break;
             case SpriteShape::RoundedSquare: {
                 float rr = 0.2f * std::min(size.x, size.y);
-                int k = std::clamp(int(rr * stretch * 0.5f) + 3, 3, 16);
+                int k = std::clamp(int(rr * stretch / 3) + 2, 3, 16);
                 Vec2 corners[4] = {{hw - rr, hh - rr}, {-hw + rr, hh - rr}, {-hw + rr, -hh + rr},
                                    {hw - rr, -hh + rr}};
                 for (int q = 0; q < 4; ++q)
@@ -301,12 +313,24 @@ struct RenderContext::Impl {
 
     void Glow(const Affine& m, Vec2 size, Color color, float fill, FillMethod method) {
         if (color.a <= 0) return;
+        bool full = method != FillMethod::Radial360 || fill >= 1;
+        if (full) {
+            if (SDL_Texture* tex = backend.glowTexture()) {
+                // A whole glow is one textured quad: the gradient is drawn once per back end.
+                Use(tex);
+                SDL_Color c = ToSdl(color);
+                float hw = size.x * 0.5f, hh = size.y * 0.5f;
+                int a = Vertex(m({-hw, hh}), c, {0, 0}), b = Vertex(m({hw, hh}), c, {1, 0}),
+                    cc = Vertex(m({hw, -hh}), c, {1, 1}), d = Vertex(m({-hw, -hh}), c, {0, 1});
+                Quad(a, b, cc, d);
+                return;
+            }
+        }
         Use(nullptr);
         float hw = size.x * 0.5f, hh = size.y * 0.5f;
         int seg = SegmentsFor(std::max(hw, hh) * m.Stretch() * 0.5f);
         constexpr int kRings = 5;
-        float end = method == FillMethod::Radial360 ? std::clamp(fill, 0.f, 1.f) : 1.f;
-        bool full = end >= 1;
+        float end = full ? 1.f : std::clamp(fill, 0.f, 1.f);
         int spokes = full ? seg : std::max(2, int(seg * end) + 1);
         int base = int(verts.size());
         Vertex(m({0, 0}), ToSdl(color));
