@@ -780,10 +780,9 @@ void PhysicsWorld::Detach(Rigidbody2D* rb) {
     rb->world_ = nullptr;
     Entry* e = impl_->Find(rb->gameObject());
     if (!e || e->rb != rb) return;
-    if (impl_->world.IsLocked()) return;  // never happens outside Box2D callbacks
-    // The body goes and is made again for the colliders alone.
-    impl_->FreeBodies(*e);
+    // The body stays for the colliders alone (it turns into a static collider's body).
     e->rb = nullptr;
+    rb->body_ = nullptr;
     impl_->Refresh(e);
 }
 

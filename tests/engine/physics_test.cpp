@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -216,6 +217,31 @@ TEST_F(PhysicsTest, TriggersReportEntryToBothObjects) {
         Step();
         ASSERT_EQ(onDetector->triggers.size(), 1u);
         EXPECT_EQ(onDetector->triggers[0]->gameObject(), brick);
+    }
+    // A floor with a solid collider and a trigger made solid and switched to a trigger later:
+    // a ball stops on it, a falling token only enters the trigger.
+    {
+        SetUp();
+        GameObject* floor = Box("floor", {0, -2}, {6, 1});
+        auto* trigger = floor->AddComponent<BoxCollider2D>(Vec2{6, 1});
+        trigger->offset = {0, 0.2f};
+        trigger->isTrigger = true;
+        auto* onFloor = floor->AddComponent<Recorder>();
+        GameObject* ball = Ball("ball", {-1, 0}, {0, -5});
+        GameObject* token = Ball("token", {1, 0}, {0, -5}, 3);
+        token->GetComponent<CircleCollider2D>()->isTrigger = true;
+        Step(40);
+        ASSERT_EQ(onFloor->hits.size(), 1u);
+        EXPECT_EQ(onFloor->hits[0].gameObject, ball);
+        EXPECT_EQ(onFloor->hits[0].otherCollider, floor->GetComponent<BoxCollider2D>());
+        // Once per pair of colliders: the ball meets the trigger, the token both floor shapes.
+        auto entries = [&](GameObject* go) {
+            return std::count_if(onFloor->triggers.begin(), onFloor->triggers.end(),
+                                 [&](Collider2D* c) { return c->gameObject() == go; });
+        };
+        EXPECT_EQ(entries(ball), 1);
+        EXPECT_EQ(entries(token), 2);
+        EXPECT_LT(Pos(token).y, -3.f);  // fell through
     }
 }
 
