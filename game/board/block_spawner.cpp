@@ -335,7 +335,6 @@ void BlockSpawner::SpawnMap() {
             Block::scoreOnSwitchOff = false;
             go->SetActive(false);
             Block::scoreOnSwitchOff = true;
-            eng::Pool::Recycle(go);
         } else {
             itemToAnimation.emplace_back(item);
         }
