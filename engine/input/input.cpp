@@ -38,6 +38,15 @@ State& S() {
 
 bool ValidButton(int b) { return b >= 0 && b < Input::kButtons; }
 
+// Events nobody latches (no InputSystem in the scene) must not pile up without end.
+constexpr std::size_t kMaxQueued = 4096;
+
+void Enqueue(RawEvent e) {
+    auto& q = S().queue;
+    if (q.size() >= kMaxQueued) q.pop_front();
+    q.push_back(std::move(e));
+}
+
 }  // namespace
 
 ENG_STATIC_RESET({
@@ -75,7 +84,7 @@ void Input::InjectPointer(PointerPhase phase, Vec2 px) {
     if (phase == PointerPhase::Move) {
         RawEvent e(RawEvent::Move);
         e.pos = px;
-        S().queue.push_back(e);
+        Enqueue(std::move(e));
     } else {
         InjectButton(0, phase == PointerPhase::Down, px);
     }
@@ -87,20 +96,20 @@ void Input::InjectButton(int button, bool down, Vec2 px) {
     e.button = button;
     e.down = down;
     e.pos = px;
-    S().queue.push_back(e);
+    Enqueue(std::move(e));
 }
 
 void Input::InjectText(const std::string& utf8) {
     if (utf8.empty()) return;
     RawEvent e(RawEvent::Text);
     e.text = utf8;
-    S().queue.push_back(std::move(e));
+    Enqueue(std::move(e));
 }
 
 void Input::InjectKey(Key key) {
     RawEvent e(RawEvent::KeyPress);
     e.key = key;
-    S().queue.push_back(e);
+    Enqueue(std::move(e));
 }
 
 void Input::SetEventPump(std::function<void()> pump) { S().pump = std::move(pump); }
