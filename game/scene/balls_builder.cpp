@@ -125,7 +125,7 @@ eng::Template BallTemplate() {
                 GameObject* glow = go->scene()->CreateObject("Glow", go);
                 auto* g = AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color::Hex(0x9fe8ff)),
                                     {2.6f, 2.6f}, 5);
-                g->color = Color(1, 1, 1, 0.45f);
+                g->color = Color(1, 1, 1, 0.8f);
                 auto* ball = go->AddComponent<Ball>();
                 ball->ballRenderer = body;
                 ball->sprites = std::move(skins);
@@ -221,7 +221,7 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     launcher->ballLauncherSpr = AddSprite(rest, launcher->sprites[0], {1, 1}, 6);
     GameObject* restGlow = Child(scene, rest, "Glow");
     AddSprite(restGlow, Sprite::Make(SpriteShape::Glow, Color::Hex(0x9fe8ff)), {2.6f, 2.6f}, 5)->color =
-        Color(1, 1, 1, 0.45f);
+        Color(1, 1, 1, 0.8f);
 
     launcher->dottedLine = BuildLine(scene, lo, "Dotted Line", Color(1, 1, 1, 0.85f));
     launcher->subDottedLine = BuildLine(scene, lo, "Sub Dotted Line", Color(1, 1, 1, 0.5f));
@@ -242,7 +242,7 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     AddSprite(head, Sprite::Make(SpriteShape::TriangleBL, Color(1, 1, 1, 0.9f)), {0.12f, 0.12f}, 4);
     arrow->SetActive(false);
 
-    GameObject* count = Child(scene, lo, "Ball Count", {0, -0.32f, 0});
+    GameObject* count = Child(scene, lo, "Ball Count", {0, -0.36f, 0});
     launcher->ballCountTxt = count->AddComponent<eng::TextRenderer>("", 0.17f);
     launcher->ballCountTxt->bold = true;
     launcher->ballCountTxt->sortingOrder = 8;
@@ -264,7 +264,7 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     GameObject* hint = Child(scene, lo, "Tutorial Hint");
     GameObject* ring = Child(scene, hint, "Ring");
     AddSprite(ring, Sprite::Make(SpriteShape::Circle, Color(1, 1, 1, 0.6f), "ring", 0.12f),
-              {0.55f, 0.55f}, 7);
+              {0.46f, 0.46f}, 7);
     GameObject* tip = Child(scene, hint, "Text", {0, 0.75f, 0});
     auto* tipText = tip->AddComponent<eng::TextRenderer>("Drag to aim, release to shoot", 0.15f);
     tipText->color = Color(1, 1, 1, 0.85f);

@@ -26,6 +26,8 @@
 #include "game/balls/ball_return.h"
 #include "game/balls/fake_ball.h"
 #include "game/balls/return_ball.h"
+#include "game/board/block_spawner.h"
+#include "game/board/item.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/scene/balls_builder.h"
@@ -422,4 +424,97 @@ TEST_F(BallsTest, AutoPlayerFiresThroughTheLauncherAndCountsTurns) {
     EXPECT_EQ(launches, 2);
     Run(2.f);
     EXPECT_EQ(launches, 2);  // stopped at its limit
+}
+
+TEST_F(BallsTest, TwoTenBallBurstsRelaunchEveryBonusBallFromTheLatestBrick) {
+    StartLevel(3);
+    Shoot(Above(0.3f, 3));
+    Run(0.5f);
+    const Vec3 first{-1.f, 1.f, 0}, second{1.5f, 2.f, 0};
+    BallLauncher::OnAdd10Ball.Invoke(first);
+    ASSERT_EQ(launcher->AddedBall.size(), 10u);
+    Run(kFrame);
+    BallLauncher::OnAdd10Ball.Invoke(second);
+    ASSERT_EQ(launcher->AddedBall.size(), 20u);
+    EXPECT_EQ(launcher->BallCount(), 23);
+    for (auto& b : launcher->AddedBall) {
+        EXPECT_EQ(b->transform()->position().xy(), second.xy());
+        EXPECT_TRUE(b->gameObject()->activeSelf());
+        EXPECT_EQ(b->gameObject()->name(), "Ball Addddddd");
+    }
+    // They burst away from the launcher, which lies below the brick.
+    Run(0.1f);
+    for (auto& b : launcher->AddedBall) EXPECT_GT(b->rb->velocity().y, 0.f);
+    // The end of the turn takes them out again.
+    launcher->OnAllBallReturn();
+    EXPECT_EQ(launcher->BallCount(), 3);
+    EXPECT_TRUE(launcher->AddedBall.empty());
+}
+
+TEST_F(BallsTest, HundredBallsTurnEndsTheGameOneSecondLater) {
+    Prefs::SetInt("Ball100Mode", 3);
+    GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS);
+    ASSERT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+    ASSERT_EQ(launcher->BallCount(), 3);
+    int turnEnds = 0;
+    BallReturn::OnAllBallReturn += [&] { ++turnEnds; };
+    Shoot(Above(-0.4f, 3));
+    ASSERT_TRUE(RunUntil(6.f, [&] { return turnEnds > 0; }));
+    EXPECT_EQ(Prefs::GetInt("Reward100"), 1);
+    EXPECT_FALSE(launcher->ableToLaunch);
+    Run(0.9f);
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+    Run(0.2f);
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::GAMEOVER);
+}
+
+TEST_F(BallsTest, ClassicRestartBeginsWithOneBallWhateverTheStoreHolds) {
+    StartClassic();
+    for (int i = 0; i < 6; ++i) launcher->SpawnBall(false);
+    Prefs::SetInt("TotalBall", 7);
+    Shoot(Above(0.2f, 3));
+    Run(0.2f);
+    GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+    GameCoreManager::instance->RestartEvent();
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+    EXPECT_EQ(launcher->BallCount(), 1);
+    EXPECT_TRUE(launcher->ableToLaunch);
+    EXPECT_EQ(Prefs::GetInt("TotalBall"), 1);  // wiped to 0, then a game starts with 1
+    Run(1.f);
+    EXPECT_EQ(ActiveBalls(), 0);  // the old launch sequence fired nothing more
+}
+
+TEST_F(BallsTest, BlackHolesPassABallOnOnceEveryHalfSecond) {
+    eng::GameObject* boardObj = scene->CreateObject("Board");
+    boardObj->SetActive(false);  // only its hole list is needed
+    auto* board = boardObj->AddComponent<BlockSpawner>();
+    BlockSpawner::instance = board;
+    std::vector<Item*> holes;
+    for (Vec3 p : {Vec3{-1, 1, 0}, Vec3{1, 2, 0}, Vec3{0, 3, 0}}) {
+        eng::GameObject* go = scene->CreateObject("Hole");
+        go->transform()->SetPosition(p);
+        holes.push_back(go->AddComponent<Item>());
+        board->allHoles.emplace_back(holes.back());
+    }
+    StartLevel(1);
+    Shoot(Above(3, 0.2f));
+    Ball* ball = launcher->balls[0].Get();
+    auto at = [&] { return ball->transform()->position().xy(); };
+
+    ball->OnInBlackHole(holes[0]);
+    EXPECT_EQ(at(), (Vec2{1, 2}));
+    ball->OnInBlackHole(holes[1]);  // within half a second: no second jump
+    EXPECT_EQ(at(), (Vec2{1, 2}));
+    Run(0.55f);
+    Vec2 before = at();
+    ball->OnInBlackHole(holes[2]);  // a third hole pairs with nothing
+    EXPECT_EQ(at(), before);
+    Run(0.55f);
+    ball->OnInBlackHole(holes[1]);
+    EXPECT_EQ(at(), (Vec2{-1, 1}));
+    // Switched off during the wait, it comes back able to jump.
+    ball->gameObject()->SetActive(false);
+    ball->gameObject()->SetActive(true);
+    ball->OnInBlackHole(holes[0]);
+    EXPECT_EQ(at(), (Vec2{1, 2}));
 }
