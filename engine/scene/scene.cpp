@@ -41,7 +41,11 @@ Scene::~Scene() {
     for (auto* go : roots) FreeTree(go);
     objects_.clear();
     // Systems go in reverse order of creation (later ones may use earlier ones).
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty()) {
+        SceneSystem* last = systems_.back().get();
+        std::erase_if(systemIndex_, [last](const auto& kv) { return kv.second == last; });
+        systems_.pop_back();
+    }
     if (current_ == this) current_ = nullptr;
     auto& live = LiveScenes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());

@@ -341,3 +341,24 @@ TEST(SceneHandles, ReadNullOnceTheirSceneIsGoneEvenIfALaterObjectHasTheSameId) {
     EXPECT_EQ(old.Get(), nullptr);
     EXPECT_EQ(oldProbe.Get(), nullptr);
 }
+
+namespace {
+struct LaterSystem : SceneSystem {};
+// Looks for the later system while the scene takes its systems down, last added first.
+struct EarlierSystem : SceneSystem {
+    Scene* scene;
+    bool* sawLater;
+    EarlierSystem(Scene* s, bool* saw) : scene(s), sawLater(saw) {}
+    ~EarlierSystem() override { *sawLater = scene->GetSystem<LaterSystem>() != nullptr; }
+};
+}  // namespace
+
+TEST(SceneSystems, AreNoLongerFoundOnceTakenDown) {
+    bool sawLater = true;
+    {
+        Scene scene;
+        scene.AddSystem<EarlierSystem>(&scene, &sawLater);
+        scene.AddSystem<LaterSystem>();
+    }
+    EXPECT_FALSE(sawLater);
+}
