@@ -1,7 +1,6 @@
 // Ball costs in the whole game scene: a frame of a classic turn of 101 balls (the +100
 // booster, fired one a frame; physics, the floor's counting, the markers, the launcher's frame
-// tick), and
-// one aiming step (the aim ray and the two dotted lines).
+// tick), and one aiming step (the aim ray and the two dotted lines).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
