@@ -242,6 +242,40 @@ TEST(RenderOffscreen, TextRendersAroundItsPositionAndAlignment) {
     EXPECT_NEAR(two.x, 2 * one.x, 0.05f);
 }
 
+TEST(RenderOffscreen, RotatedAndScaledTextFollowsItsTransform) {
+    Offscreen o;
+    GameObject* go = o.scene.CreateObject("label");
+    go->transform()->SetEulerZ(90);
+    go->transform()->SetLocalScale(1.5f);
+    auto* t = go->AddComponent<TextRenderer>("WWWW", 0.3f);
+    t->color = kRed;
+    t->align = TextAlign::Left;
+    Image img = o.rs->Capture();
+    int x0 = img.width, x1 = 0, y0 = img.height, y1 = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.At(x, y)[0] > 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_LT(x0, x1);
+    // Upright the line runs right from its position; a quarter turn counter-clockwise makes it
+    // run up from there (image rows grow downwards), still centred across the line.
+    Vec2 upright = TextRenderer::Measure("WWWW", 0.3f) * 1.5f * o.cam->pixelsPerUnit();
+    EXPECT_NEAR(y1 - y0, upright.x, upright.x * 0.15f);
+    EXPECT_NEAR(x1 - x0, upright.y, upright.y * 0.3f);
+    EXPECT_NEAR((x0 + x1) / 2.f, img.width / 2.f, 3);
+    EXPECT_LE(y1, img.height / 2 + 3);
+}
+
+TEST(TextMeasure, EmptyAndMultiLine) {
+    Scene scene;
+    EXPECT_EQ(TextRenderer::Measure("", 0.5f), Vec2{});
+    Vec2 one = TextRenderer::Measure("8", 0.5f), two = TextRenderer::Measure("8\n8", 0.5f);
+    EXPECT_NEAR(two.x, one.x, 1e-4f);
+    EXPECT_GT(two.y, 2 * one.y);
+}
+
 TEST(RenderOffscreen, TextTexturesAreFreedWhenNoLongerDrawn) {
     Offscreen o;
     auto* t = o.scene.CreateObject("label")->AddComponent<TextRenderer>("1");
