@@ -42,7 +42,10 @@ void BorderController::GetPathPos() {
     const float l = leftWall->position().x, r = rightWall->position().x;
     const float b = bottomWall->position().y, t = topWall->position().y;
     pathPos = {{l, b, 0}, {r, b, 0}, {r, t, 0}, {l, t, 0}};
-    if (particle) particle->transform()->SetPosition(pathPos[0]);
+    if (particle) {
+        particle->transform()->SetPosition(pathPos[0]);
+        particle->SetActive(true);
+    }
     currentPoint = 0;
     StartCoroutine(Circle());
 }

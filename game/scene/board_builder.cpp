@@ -227,8 +227,8 @@ eng::Template BrickTemplate() {
                                      {1, 1}, kOrderBrick + 1);
 
         GameObject* fire = Child(go, "Bomb Fire");
-        AddSprite(fire, Sprite::Make(SpriteShape::Glow, Color(1, 0.55f, 0.15f, 0.85f)),
-                  {1.7f, 1.7f}, kOrderBombFire);
+        AddSprite(fire, Sprite::Make(SpriteShape::Glow, Color(1, 0.5f, 0.1f, 1)), {2.1f, 2.1f},
+                  kOrderBombFire);
         fire->SetActive(false);
 
         GameObject* label = Child(go, "Number");
@@ -372,6 +372,7 @@ void BuildBoard(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     GameObject* leftCorner = Child(border, "Left Corner");
     GameObject* rightCorner = Child(border, "Right Corner");
     GameObject* spark = Child(border, "Border Particle");
+    spark->SetActive(false);  // shown once the border path is known
     {
         auto* ps = spark->AddComponent<eng::ParticleSystem>();
         ps->loop = true;
@@ -404,11 +405,11 @@ void BuildBoard(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     AddTrigger(gameOverLine, {12, 0.1f});
     gameOverLine->AddComponent<GameOverDetector>();
     GameObject* danger = Child(gameOverLine, "Danger Band");
+    danger->SetActive(false);  // shown by the board's warning
     auto* band =
         AddSprite(danger, Sprite::Make(SpriteShape::Rect, Color(1, 0.2f, 0.25f, 0.6f)), {1, 1},
                   kOrderDanger);
     danger->AddComponent<GameoverWarning>()->band = band;
-    danger->SetActive(false);
     GameObject* warningLine = Child(field, "Warning Line");
     AddTrigger(warningLine, {12, 0.1f});
     warningLine->AddComponent<ArlertDetector>();
