@@ -28,6 +28,7 @@ struct State {
     bool moved = false;
     std::vector<TextEvent> text;
     bool quit = false;
+    bool consumed = false;  // button 0's gesture belongs to the interface
     std::function<void()> pump;
 };
 
@@ -56,9 +57,14 @@ ENG_STATIC_RESET({
     S().pump = std::move(pump);
 });
 
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().pressed[b]; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().released[b]; }
+bool Input::GetMouseButtonDownRaw(int b) { return ValidButton(b) && S().pressed[b]; }
+bool Input::GetMouseButtonRaw(int b) { return ValidButton(b) && S().held[b]; }
+bool Input::GetMouseButtonUpRaw(int b) { return ValidButton(b) && S().released[b]; }
+bool Input::GetMouseButtonDown(int b) { return !(b == 0 && S().consumed) && GetMouseButtonDownRaw(b); }
+bool Input::GetMouseButton(int b) { return !(b == 0 && S().consumed) && GetMouseButtonRaw(b); }
+bool Input::GetMouseButtonUp(int b) { return !(b == 0 && S().consumed) && GetMouseButtonUpRaw(b); }
+void Input::ConsumePointer() { S().consumed = true; }
+bool Input::pointerConsumed() { return S().consumed; }
 Vec3 Input::mousePosition() { return {S().position.x, S().position.y, 0}; }
 bool Input::pointerMovedThisFrame() { return S().moved; }
 
@@ -117,6 +123,8 @@ void Input::SetEventPump(std::function<void()> pump) { S().pump = std::move(pump
 void Input::BeginFrame() {
     State& s = S();
     if (s.pump) s.pump();
+    // A consumed gesture ends with the frame of its release.
+    if (s.consumed && !s.held[0]) s.consumed = false;
     for (int b = 0; b < kButtons; ++b) s.pressed[b] = s.released[b] = false;
     s.moved = false;
     s.text.clear();

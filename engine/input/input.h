@@ -29,6 +29,15 @@ public:
     static bool GetMouseButtonDown(int button);  // pressed this frame
     static bool GetMouseButton(int button);      // held
     static bool GetMouseButtonUp(int button);    // released this frame
+    // The pointer's own state, whether or not the interface consumed the gesture.
+    static bool GetMouseButtonDownRaw(int button);
+    static bool GetMouseButtonRaw(int button);
+    static bool GetMouseButtonUpRaw(int button);
+    // The interface took the current press of the primary button: until that gesture has
+    // ended (through the frame of its release) GetMouseButtonDown/GetMouseButton/
+    // GetMouseButtonUp report false for button 0. The position is still reported.
+    static void ConsumePointer();
+    static bool pointerConsumed();
     static Vec3 mousePosition();                 // z = 0
     static bool pointerMovedThisFrame();
 
