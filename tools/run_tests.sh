@@ -1,22 +1,79 @@
 #!/usr/bin/env bash
-# Runs ctest in a build folder inside an already running D-Bus session:
-# starts a throwaway gnome-keyring and a virtual X display first.
+# Runs ctest in a build folder, inside a D-Bus session of its own (tools/test.sh starts it
+# with dbus-run-session). First it starts, for this run only:
+#   - a throwaway gnome-keyring whose login collection is unlocked, in a private home, so the
+#     credential tests store and read back a real secret without touching anyone's keyring;
+#   - a virtual X display (Xvfb) when there is none, for the real-window test.
+# Both are stopped when the run ends. Usage: tools/run_tests.sh [build-dir] [ctest arguments...]
 set -uo pipefail
 BUILD_DIR="${1:-build}"
-export ROWBREAKER_TEST_KEYRING_HOME
-ROWBREAKER_TEST_KEYRING_HOME="$(mktemp -d)"
-if command -v gnome-keyring-daemon >/dev/null; then
-  # An unlocked login keyring in a private home, so nothing of the user's is touched.
-  (export HOME="$ROWBREAKER_TEST_KEYRING_HOME" XDG_DATA_HOME="$ROWBREAKER_TEST_KEYRING_HOME/.local/share"
-   echo -n "rowbreaker-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-   gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1) || true
+shift || true
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/rowbreaker-tests.XXXXXX")"
+KEYRING_PID=""
+XVFB_PID=""
+cleanup() {
+  [ -n "$KEYRING_PID" ] && kill "$KEYRING_PID" 2>/dev/null && wait "$KEYRING_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+secret_service_up() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
+}
+
+# The credential tests run (and must pass) whenever this is set; a keyring that cannot be
+# started makes them fail with a clear message rather than skip.
+export ROWBREAKER_TEST_KEYRING=1
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  echo "run_tests.sh: no D-Bus session; run it as 'dbus-run-session -- $0' (tools/test.sh does)." >&2
+  echo "run_tests.sh: the credential tests will fail." >&2
+elif ! command -v gnome-keyring-daemon >/dev/null; then
+  echo "run_tests.sh: gnome-keyring-daemon is not installed (tools/setup.sh installs it);" \
+       "the credential tests will fail." >&2
+elif secret_service_up; then
+  echo "run_tests.sh: this D-Bus session already has a secret service; using it." >&2
+else
+  mkdir -p "$WORK/home"
+  # --unlock reads the password from standard input and creates the login collection with
+  # it, unlocked; it becomes the default collection. --foreground keeps the daemon our child.
+  HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_CONFIG_HOME="$WORK/home/.config" \
+    XDG_CACHE_HOME="$WORK/home/.cache" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets \
+    < <(printf '%s' "rowbreaker-test") >"$WORK/keyring.log" 2>&1 &
+  KEYRING_PID=$!
+  for _ in $(seq 100); do
+    secret_service_up && break
+    kill -0 "$KEYRING_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if secret_service_up; then
+    echo "run_tests.sh: throwaway gnome-keyring running (pid $KEYRING_PID)." >&2
+  else
+    echo "run_tests.sh: gnome-keyring did not come up; the credential tests will fail. Its log:" >&2
+    cat "$WORK/keyring.log" >&2
+  fi
 fi
+
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  disp=":$((90 + RANDOM % 400))"
-  Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  export DISPLAY="$disp"
-  trap 'kill $XVFB_PID 2>/dev/null' EXIT
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${disp#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$WORK/display" ]; then
+    export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+    echo "run_tests.sh: Xvfb on display $DISPLAY." >&2
+  else
+    echo "run_tests.sh: Xvfb did not start; tests that need a window will skip or fail. Its log:" >&2
+    cat "$WORK/xvfb.log" >&2
+    XVFB_PID=""
+  fi
 fi
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
