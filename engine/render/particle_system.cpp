@@ -15,7 +15,15 @@ constexpr float kTwoPi = 6.2831853f;
 
 void ParticleSystem::Awake() {
     rng_ = 0x9E3779B97F4A7C15ull ^ (creationIndex() * 0xBF58476D1CE4E5B9ull);
-    if (playOnAwake) Play();
+}
+
+// Each time the object comes on (a pooled effect spawned again) it plays afresh if asked to.
+// The decision waits for the first update, so settings made right after creation count.
+void ParticleSystem::OnEnable() { autoPlayPending_ = true; }
+
+void ParticleSystem::OnDisable() {
+    Stop();
+    Clear();
 }
 
 float ParticleSystem::Rand01() {
@@ -27,6 +35,7 @@ float ParticleSystem::Rand01() {
 }
 
 void ParticleSystem::Play() {
+    autoPlayPending_ = false;
     playing_ = true;
     burstPending_ = true;
     elapsed_ = 0;
@@ -98,7 +107,13 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(unscaled ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playOnAwake && !playing_) Play();
+    }
+    Simulate(unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Render(RenderContext& ctx) {
     if (particles_.empty()) return;

@@ -18,7 +18,7 @@ public:
     float emissionRate = 0;    // particles per second while playing
     float duration = 1;        // seconds of one cycle
     bool loop = false;
-    bool playOnAwake = true;
+    bool playOnAwake = true;   // plays each time the object becomes active (at its next update)
     int maxParticles = 500;
     EmitShape shape = EmitShape::Point;
     float radius = 0.5f;       // of the emit circle, world units
@@ -46,6 +46,8 @@ public:
     void Simulate(float dt);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;  // stops and removes every particle
     void Update() override;
     void Render(RenderContext& ctx) override;
 
@@ -59,6 +61,7 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool burstPending_ = false;
+    bool autoPlayPending_ = false;
     float elapsed_ = 0, emitDebt_ = 0;
     std::uint64_t rng_ = 0;
 };

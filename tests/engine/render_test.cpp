@@ -307,10 +307,12 @@ TEST(ParticleSystem, BurstSpawnsThenDies) {
     Scene scene;
     GameObject* go = scene.CreateObject("fx");
     auto* ps = go->AddComponent<ParticleSystem>();
-    ps->playOnAwake = false;
+    ps->playOnAwake = false;  // set right after creation: still honoured
     ps->burstCount = 12;
     ps->lifetime = 0.5f;
     ps->duration = 0.2f;
+    scene.Frame(0.05f);
+    EXPECT_FALSE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 0);
     ps->Play();
     scene.Frame(0.05f);
@@ -320,6 +322,22 @@ TEST(ParticleSystem, BurstSpawnsThenDies) {
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST(ParticleSystem, SwitchingTheObjectOffClearsItAndOnPlaysAgain) {
+    Scene scene;
+    GameObject* go = scene.CreateObject("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();  // plays on awake
+    ps->burstCount = 5;
+    ps->lifetime = 10;
+    scene.Frame(0.05f);
+    EXPECT_EQ(ps->particleCount(), 5);
+    go->SetActive(false);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+    go->SetActive(true);
+    scene.Frame(0.05f);
+    EXPECT_EQ(ps->particleCount(), 5);  // a fresh burst, no stale particles
 }
 
 TEST(ParticleSystem, LoopsEmitUntilStoppedAndUnscaledRunsWhilePaused) {
