@@ -34,6 +34,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~AutoPlayer() override { AutoPlayer::OnDestroy(); }
 
 private:
     float Score(eng::Vec2 origin, eng::Vec2 dir) const;

@@ -43,6 +43,11 @@ void Ball::OnDestroy() {
     if (rb) rb->SetVelocity({0, 0});
 }
 
+// The rigid body may already be gone here: only the hook is let go.
+Ball::~Ball() {
+    if (selectSub_) GameStatistic::OnSelectBall.Unsubscribe(selectSub_);
+}
+
 void Ball::Repaint() {
     if (ballRenderer) ballRenderer->sprite = SkinOf(sprites, GameStatistic::CurrentBall());
 }

@@ -37,6 +37,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    ~Ball() override;
 
 private:
     void Repaint();

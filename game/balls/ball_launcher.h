@@ -108,6 +108,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~BallLauncher() override { BallLauncher::OnDestroy(); }
 
     // Shows or hides a renderer by switching its object on or off.
     static void ShowRenderer(eng::SpriteRenderer* r, bool show);

@@ -38,6 +38,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~BallReturn() override { BallReturn::OnDestroy(); }
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
     void OnTriggerEnter2D(eng::Collider2D* other) override;
 

@@ -22,6 +22,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~EffectManager() override { EffectManager::OnDestroy(); }
 };
 
 }  // namespace game

@@ -22,6 +22,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~FakeBall() override { FakeBall::OnDestroy(); }
 
 private:
     eng::HookId selectSub_ = 0;

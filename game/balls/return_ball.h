@@ -26,6 +26,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~ReturnBall() override { ReturnBall::OnDestroy(); }
 
 private:
     eng::HookId selectSub_ = 0;

@@ -10,6 +10,8 @@ class TutorialManager : public eng::Component {
 public:
     void Start() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~TutorialManager() override { TutorialManager::OnDestroy(); }
 
 private:
     eng::HookId preLaunchSub_ = 0, prePlaySub_ = 0;

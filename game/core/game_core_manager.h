@@ -54,6 +54,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~GameCoreManager() override { GameCoreManager::OnDestroy(); }
 
 private:
     eng::Routine StartUp();

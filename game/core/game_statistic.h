@@ -50,6 +50,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A scene torn down as a whole skips OnDestroy: leave no static pointer or hook behind.
+    ~GameStatistic() override { GameStatistic::OnDestroy(); }
 
     // Coins (absolute values: callers add and subtract themselves).
     static int CurrentCoin();
