@@ -1,5 +1,4 @@
 #include "game/balls/ball_launcher.h"
-#include "game/balls/ball_layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
 #include "game/balls/ball.h"
+#include "game/balls/ball_layers.h"
 #include "game/balls/ball_return.h"
 #include "game/balls/fake_ball.h"
 #include "game/board/block_spawner.h"
