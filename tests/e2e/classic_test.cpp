@@ -1,0 +1,143 @@
+// A classic game played through the driver, as an outside checker would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_process.h"
+
+namespace {
+
+using e2e::GameProcess;
+using e2e::Json;
+using e2e::TempDir;
+
+bool CanLaunch(const Json& s) { return s.is_object() && s.value("ableToLaunch", false); }
+
+float Y(const Json& v) { return v[1].get<float>(); }
+float X(const Json& v) { return v[0].get<float>(); }
+
+// Aims from the launcher towards (dx, dy) world units away and releases.
+void Fire(GameProcess& game, float dx, float dy) {
+    Json s = game.State();
+    float lx = X(s["launcherPosition"]), ly = Y(s["launcherPosition"]);
+    auto pointer = [&](const char* phase, float x, float y) {
+        return game.Send({{"cmd", "pointer"}, {"phase", phase}, {"x", x}, {"y", y}, {"space", "world"}});
+    };
+    pointer("down", lx + dx * 0.2f, ly + dy * 0.2f);
+    game.Step(1);
+    pointer("move", lx + dx, ly + dy);
+    game.Step(2);
+    pointer("up", lx + dx, ly + dy);
+    game.Step(1);
+}
+
+Json FindPiece(const Json& state, int id) {
+    for (auto& p : state["board"]["pieces"])
+        if (p["id"] == id) return p;
+    return nullptr;
+}
+
+TEST(ClassicGame, TurnsStepTheRowsDownAndMoveTheLaunchPoint) {
+    TempDir data;
+    GameProcess game({"--start", "classic", "--seed", "11", "--data-dir", data.path()});
+    ASSERT_TRUE(game.running());
+    game.Step(30);
+    Json s = game.State();
+    ASSERT_TRUE(s["ok"].get<bool>()) << s.dump();
+    EXPECT_EQ(s["gameState"], "PLAY");
+    EXPECT_EQ(s["lastState"], "INIT_CLASSIC");
+    EXPECT_EQ(s["playeMode"], 0);
+    EXPECT_EQ(s["rowsSpawned"], 1);
+    EXPECT_EQ(s["ballCountTxt"], "x1");
+    EXPECT_TRUE(CanLaunch(s));
+    ASSERT_FALSE(s["board"]["pieces"].empty());
+    Json first = s["board"]["pieces"][0];
+    float firstY = Y(first["position"]);
+
+    // A release below the launcher fires nothing.
+    float lx = X(s["launcherPosition"]), ly = Y(s["launcherPosition"]);
+    game.Send({{"cmd", "pointer"}, {"phase", "down"}, {"x", lx}, {"y", ly + 1}, {"space", "world"}});
+    game.Step(1);
+    game.Send({{"cmd", "pointer"}, {"phase", "move"}, {"x", lx + 1}, {"y", ly - 1}, {"space", "world"}});
+    game.Step(1);
+    game.Send({{"cmd", "pointer"}, {"phase", "up"}, {"x", lx + 1}, {"y", ly - 1}, {"space", "world"}});
+    game.Step(2);
+    EXPECT_TRUE(CanLaunch(game.State()));
+
+    Fire(game, 0.8f, 3.f);
+    Json flying = game.State();
+    EXPECT_FALSE(CanLaunch(flying)) << "the release fires the ball";
+
+    s = game.StepUntil(CanLaunch, 60 * 60);
+    ASSERT_TRUE(CanLaunch(s)) << "the turn ends";
+    s = game.StepUntil([](const Json& j) { return j["rowsSpawned"] == 2; }, 120);
+    EXPECT_EQ(s["rowsSpawned"], 2);
+    game.Step(60);  // the row step's tween
+    s = game.State();
+
+    // The launch point is where the ball landed, as stored for the next turn.
+    Json root = game.Send({{"cmd", "prefs.get"}, {"key", "RootX"}});
+    EXPECT_NEAR(X(s["launcherPosition"]), root["float"].get<float>(), 1e-4);
+    EXPECT_NEAR(Y(s["launcherPosition"]), ly, 1e-4) << "the launcher stays on the floor";
+
+    // The first row moved one pitch down (unless its piece was broken).
+    Json now = FindPiece(s, first["id"].get<int>());
+    ASSERT_FALSE(now.is_null());
+    EXPECT_LT(Y(now["position"]), firstY - 0.3f);
+    EXPECT_EQ(now["saved"]["CurrentRow"], 1);
+    EXPECT_NEAR(now["saved"]["y"].get<float>(), Y(now["position"]), 1e-3);
+    game.Send({{"cmd", "quit"}});
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+TEST(ClassicGame, TheSavedBoardSurvivesAKill) {
+    TempDir data;
+    Json before;
+    {
+        GameProcess game({"--start", "classic", "--seed", "5", "--data-dir", data.path()});
+        game.Step(30);
+        Fire(game, -0.5f, 3.f);
+        game.StepUntil(CanLaunch, 60 * 60);
+        game.Step(60);
+        before = game.State();
+        game.Kill();
+    }
+    ASSERT_GE(before["rowsSpawned"].get<int>(), 2);
+    GameProcess again({"--data-dir", data.path()});
+    Json size = again.Send({{"cmd", "prefs.get"}, {"key", "BlockSpawnedSize"}});
+    EXPECT_EQ(size["int"], before["board"]["savedSize"]);
+    for (auto& p : before["board"]["pieces"]) {
+        std::string id = std::to_string(p["id"].get<int>());
+        Json y = again.Send({{"cmd", "prefs.get"}, {"key", "BlockIDY" + id}});
+        Json alive = again.Send({{"cmd", "prefs.get"}, {"key", "BlockIDAlive" + id}});
+        EXPECT_NEAR(y["float"].get<float>(), p["saved"]["y"].get<float>(), 1e-4) << id;
+        EXPECT_EQ(alive["int"], p["saved"]["BlockIDAlive"]) << id;
+    }
+}
+
+TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
+    TempDir data;
+    GameProcess game({"--start", "classic", "--autoplay", "--seed", "2", "--data-dir", data.path()});
+    Json s = game.StepUntil([](const Json& j) { return j["gameState"] == "GAMEOVER"; },
+                            60 * 60 * 20, 120);
+    ASSERT_EQ(s["gameState"], "GAMEOVER");
+    EXPECT_EQ(s["lastState"], "PLAY");
+    EXPECT_GE(s["rowsSpawned"].get<int>(), 5);
+    EXPECT_GT(s["score"].get<int>(), 0);
+    EXPECT_GT(s["best"].get<int>(), 0);
+}
+
+TEST(Driver, BadCommandsAreAnsweredAndTheRunGoesOn) {
+    TempDir data;
+    GameProcess game({"--start", "classic", "--data-dir", data.path()});
+    for (const char* bad : {"not json", "{\"cmd\":\"fly\"}", "{\"cmd\":\"step\",\"frames\":-1}",
+                            "{\"cmd\":\"pointer\",\"phase\":\"down\"}", "[1,2]"}) {
+        Json a = game.SendLine(bad);
+        ASSERT_TRUE(a.is_object()) << bad;
+        EXPECT_FALSE(a["ok"].get<bool>()) << bad;
+        EXPECT_TRUE(a["error"].is_string()) << bad;
+    }
+    EXPECT_TRUE(game.Step(5)["ok"].get<bool>());
+}
+
+}  // namespace
