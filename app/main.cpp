@@ -1,5 +1,6 @@
 // Rowbreaker: the program. Parses the command line, opens the store, builds the scene and runs
 // it in a window, or headless under the driver.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include "app/driver_host.h"
 #include "app/options.h"
 #include "engine/input/input.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/open_url.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
@@ -67,6 +70,17 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) eng::Paths::SetDataDir(o.dataDir);
     eng::Paths::StartLogFile();
     if (!o.config.empty()) eng::Settings::LoadFile(o.config);
+    if (!o.clock.empty() && !eng::Clock::SetFixed(o.clock)) {
+        std::fprintf(stderr, "rowbreaker: --clock takes a local time such as 2026-12-23T10:00:00+07:00\n");
+        return 2;
+    }
+    if (o.headless) {
+        // A scripted run records the links it would open instead of starting a browser.
+        eng::SetOpenURLHandler([](const std::string& url) {
+            eng::Log::Line("Open URL: " + url);
+            return true;
+        });
+    }
     eng::Random::Seed(o.seed ? *o.seed
                              : static_cast<std::uint64_t>(
                                    std::chrono::system_clock::now().time_since_epoch().count()));
@@ -103,10 +117,29 @@ int main(int argc, char** argv) {
             if (!o.demo) host.describeGame = game::DescribeGameState;
             eng::Driver driver(host);
             if (o.autoplay && o.turns > 0 && o.script.empty()) {
-                // A soak or benchmark run: play until the bot has played its turns.
-                while (!eng::Input::quitRequested() && !game::AutoplayFinished())
+                // A soak or benchmark run: play until the bot has played its turns, as fast as
+                // the machine goes, and report how fast and how smooth that was.
+                using Clock = std::chrono::steady_clock;
+                auto began = Clock::now();
+                double longest = 0, longestRowStep = 0;
+                int rows = game::RowsSpawned();
+                while (!eng::Input::quitRequested() && !game::AutoplayFinished()) {
+                    auto t0 = Clock::now();
                     host.StepFrame();
-                std::cout << game::AutoplaySummary().dump() << std::endl;
+                    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                    longest = std::max(longest, ms);
+                    if (game::RowsSpawned() != rows) {
+                        rows = game::RowsSpawned();
+                        longestRowStep = std::max(longestRowStep, ms);
+                    }
+                }
+                double real = std::chrono::duration<double>(Clock::now() - began).count();
+                auto summary = game::AutoplaySummary();
+                summary["realSeconds"] = real;
+                summary["simulatedPerRealSecond"] = real > 0 ? eng::Time::time() / real : 0;
+                summary["longestFrameMs"] = longest;
+                summary["longestRowStepFrameMs"] = longestRowStep;
+                std::cout << summary.dump() << std::endl;
             } else if (!o.script.empty()) {
                 std::ifstream in(o.script);
                 if (!in) {

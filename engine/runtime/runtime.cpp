@@ -2,7 +2,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
+#include "engine/net/http_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/platform_system.h"
 #include "engine/pool/pool_system.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene.h"
@@ -13,6 +15,8 @@ namespace eng {
 
 void InstallEngineSystems(Scene& scene, const RuntimeOptions& options) {
     scene.AddSystem<InputSystem>();
+    scene.AddSystem<HttpSystem>();
+    scene.AddSystem<PlatformSystem>();
     scene.AddSystem<PhysicsWorld>();
     scene.AddSystem<TweenSystem>();
     scene.AddSystem<PoolSystem>();

@@ -10,7 +10,7 @@ struct RuntimeOptions {
     bool openAudioDevice = true;  // false: silent, the device is never touched
 };
 
-// Input, network, physics, tweens, pool, sound, the store's commit, drawing.
+// Input, network, device services, physics, tweens, pool, sound, the store's commit, drawing.
 // The drawing system is added without a back end: open a window or an offscreen surface on it.
 void InstallEngineSystems(Scene& scene, const RuntimeOptions& options = {});
 

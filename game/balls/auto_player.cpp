@@ -43,7 +43,18 @@ void AutoPlayer::Start() {
     };
     returnSub_ = BallReturn::OnAllBallReturn.Subscribe(turnDone);
     skipSub_ = BallLauncher::OnSkipTurn.Subscribe(turnDone);
-    overSub_ = GameCoreManager::ActionOnGameOver.Subscribe([this] { gameEnded = true; });
+    overSub_ = GameCoreManager::ActionOnGameOver.Subscribe([this] {
+        ++gamesLost;
+        if (!restartOnGameOver) {
+            gameEnded = true;
+            return;
+        }
+        Invoke("Restart", 1.f, [] {
+            if (GameCoreManager::instance &&
+                GameCoreManager::GAMESTATE() == GameState::GAMEOVER)
+                GameCoreManager::instance->RestartEvent();
+        });
+    });
 }
 
 void AutoPlayer::OnDestroy() {

@@ -21,11 +21,15 @@ public:
     float skipAfter = 40.f;            // a turn running longer than this is skipped
     int candidates = 29;               // aim directions tried per shot
 
+    // A lost game is restarted a second later, so a long run goes on across games.
+    bool restartOnGameOver = false;
+
     int turnsPlayed = 0;
     int shotsFired = 0;
-    bool gameEnded = false;  // the game reached GAMEOVER while the bot played
+    int gamesLost = 0;
+    bool gameEnded = false;  // the game reached GAMEOVER while the bot played (and stays over)
 
-    // True once the turn limit is reached or the game has ended.
+    // True once the turn limit is reached or the game has ended for good.
     bool finished() const { return gameEnded || (turnLimit > 0 && turnsPlayed >= turnLimit); }
     // The direction (unit vector) the bot would fire now.
     eng::Vec2 ChooseDirection() const;

@@ -305,6 +305,7 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
         auto* bot = lo->AddComponent<AutoPlayer>();
         bot->launcher = launcher;
         bot->turnLimit = options.turns;
+        bot->restartOnGameOver = options.turns > 0;
     }
 }
 

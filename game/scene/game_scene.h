@@ -35,6 +35,8 @@ void DescribeGameState(nlohmann::ordered_json& out);
 
 // With autoplay and a number of turns: true once they are played (or the bot cannot go on).
 bool AutoplayFinished();
+// Rows the board has spawned in the current game (0 before the board exists).
+int RowsSpawned();
 // Figures of the autoplay run so far (turns, simulated seconds, score...).
 nlohmann::ordered_json AutoplaySummary();
 

@@ -118,6 +118,8 @@ void DescribeGameState(Json& out) {
     out["board"] = std::move(board);
 }
 
+int RowsSpawned() { return BlockSpawner::instance ? BlockSpawner::instance->rowsSpawned : 0; }
+
 bool AutoplayFinished() {
     AutoPlayer* bot = AutoPlayer::instance;
     return !bot || bot->finished();
@@ -128,6 +130,7 @@ Json AutoplaySummary() {
     if (AutoPlayer* bot = AutoPlayer::instance) {
         out["turns"] = bot->turnsPlayed;
         out["shots"] = bot->shotsFired;
+        out["gamesLost"] = bot->gamesLost;
         out["gameEnded"] = bot->gameEnded;
     }
     out["simulatedSeconds"] = eng::Time::time();
