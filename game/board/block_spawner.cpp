@@ -187,7 +187,12 @@ void BlockSpawner::ClassicModeProces() {
         eng::Transform* t = it->transform();
         const eng::Vec3 p = t->position();
         const float targetY = p.y - s - g;
-        eng::Tweens::MoveY(t, targetY, timeAnimation);
+        // A broken piece is out of sight: it takes its place at once, so that no move is left
+        // running on a clone the pool hands out again for the new row below.
+        if (it->gameObject()->activeSelf())
+            eng::Tweens::MoveY(t, targetY, timeAnimation);
+        else
+            t->SetPosition({p.x, targetY, p.z});
         SavedBoardEntry e(it->id);
         e.SetFloat(HashConst::BlockIDX, p.x);
         e.SetFloat(HashConst::BlockIDY, targetY);
@@ -239,8 +244,6 @@ void BlockSpawner::ClassicModeProces() {
 
         eng::GameObject* go = eng::Pool::Spawn(*tmpl, cells[k], transform());
         if (!go) continue;
-        // A reused clone may still carry the row-step move of its previous life.
-        eng::Tweens::Kill(go);
         go->SetName(std::to_string(n));
         const float scale = type == kBrick ? s : type == kStar ? itemCoinScale : itemBallScale;
         go->transform()->SetLocalScale(scale);
@@ -311,7 +314,7 @@ void BlockSpawner::SpawnMap() {
         }
         eng::GameObject* go = eng::Pool::Spawn(*tmpl, {0, 0, 0}, transform());
         if (!go) continue;
-        eng::Tweens::Kill(go);
+        eng::Tweens::Kill(go);  // a reused clone may still be finishing an earlier move
         go->SetName(std::to_string(i));
         const eng::Vec3 p{e.Float(HashConst::BlockIDX), e.Float(HashConst::BlockIDY),
                           e.Float(HashConst::BlockIDZ)};
