@@ -1,6 +1,7 @@
 #include "game/board/block_spawner.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -61,32 +62,27 @@ std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
 void BlockSpawner::Awake() { instance = this; }
 
 void BlockSpawner::OnDestroy() {
-    for (auto id : coreHooks_) {
-        GameCoreManager::ActionOnIdle.Unsubscribe(id);
-        GameCoreManager::ActionOnInitClassicMode.Unsubscribe(id);
-        GameCoreManager::ActionOnPrePlay.Unsubscribe(id);
-        GameCoreManager::ActionOnGameOver.Unsubscribe(id);
-    }
-    for (auto id : ballHooks_) {
-        BallLauncher::OnSkipTurn.Unsubscribe(id);
-        BallReturn::OnAllBallReturn.Unsubscribe(id);
-    }
+    for (auto [hook, id] : subscriptions_) hook->Unsubscribe(id);
+    subscriptions_.clear();
     if (instance == this) instance = nullptr;
 }
 
 void BlockSpawner::Start() {
-    coreHooks_.push_back(GameCoreManager::ActionOnIdle += [this] {
+    auto sub = [this](eng::Hook<>& hook, std::function<void()> fn) {
+        subscriptions_.emplace_back(&hook, hook.Subscribe(std::move(fn)));
+    };
+    sub(GameCoreManager::ActionOnIdle, [this] {
         GameOverWarning(false);
         ShowBorder(false);
     });
-    coreHooks_.push_back(GameCoreManager::ActionOnInitClassicMode += [this] {
+    sub(GameCoreManager::ActionOnInitClassicMode, [this] {
         InitClassic();
         ShowBorder(true);
     });
-    coreHooks_.push_back(GameCoreManager::ActionOnPrePlay += [this] { GameOverWarning(false); });
-    coreHooks_.push_back(GameCoreManager::ActionOnGameOver += [this] { ClearMetalItem(); });
-    ballHooks_.push_back(BallLauncher::OnSkipTurn += [this] { OnEndTurn(); });
-    ballHooks_.push_back(BallReturn::OnAllBallReturn += [this] { OnEndTurn(); });
+    sub(GameCoreManager::ActionOnPrePlay, [this] { GameOverWarning(false); });
+    sub(GameCoreManager::ActionOnGameOver, [this] { ClearMetalItem(); });
+    sub(BallLauncher::OnSkipTurn, [this] { OnEndTurn(); });
+    sub(BallReturn::OnAllBallReturn, [this] { OnEndTurn(); });
     // The floor is the ball return's object unless the scene named another one.
     if (!bottomWall && BallReturn::instance) bottomWall = BallReturn::instance->transform();
     SetUpField();

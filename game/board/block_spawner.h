@@ -3,6 +3,7 @@
 // danger warning). One component on the "Board" object, reached through `instance`.
 #pragma once
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/pool/template.h"
@@ -136,8 +137,7 @@ private:
     void ShowBorder(bool shown);
     static void ShrinkAndReturn(std::vector<eng::Ref<Item>>& list);
     eng::Routine DropSavedPieces();
-    std::vector<eng::HookId> coreHooks_;
-    std::vector<eng::HookId> ballHooks_;
+    std::vector<std::pair<eng::Hook<>*, eng::HookId>> subscriptions_;
 };
 
 }  // namespace game
