@@ -5,6 +5,7 @@
 
 #include "engine/platform/random.h"
 #include "game/balls/ball_launcher.h"
+#include "game/balls/ball_return.h"
 #include "engine/physics/collider_2d.h"
 #include "game/board/border_controller.h"
 #include "game/board/game_over_detector.h"
@@ -185,6 +186,30 @@ TEST_F(ClassicRowTest, ReusedCloneStaysInItsNewCellAndStepsOnce) {
     EXPECT_NEAR(clone->transform()->position().y, Cell(column, 1).y, 1e-4f);
 }
 
+TEST_F(ClassicRowTest, EndOfTurnStepsByModeAndClearsOneTurnPieces) {
+    for (int mode : {0, 2}) {
+        GameCoreManager::SetGAMESTATE(GameState::PLAY);
+        GameCoreManager::playeMode = mode;
+        Block* hole = PlaceBrick(1, 3, 9);
+        Block* once = PlaceBrick(2, 3, 9);
+        Block* marked = PlaceBrick(3, 3, 9);
+        marked->inBombList = true;
+        board->allHoles.emplace_back(hole);
+        board->onceTimeItem.emplace_back(once);
+        const int rows = board->rowsSpawned;
+        BallReturn::OnAllBallReturn.Invoke();
+        EXPECT_EQ(board->rowsSpawned, mode == 0 ? rows + 1 : rows);
+        EXPECT_EQ(GameCoreManager::GAMESTATE(), mode == 2 ? GameState::GAMEOVER : GameState::PLAY);
+        EXPECT_TRUE(board->allHoles.empty());
+        EXPECT_TRUE(board->onceTimeItem.empty());
+        EXPECT_FALSE(marked->inBombList);
+        Advance(0.3f);
+        EXPECT_FALSE(On(hole)) << "mode " << mode;
+        EXPECT_FALSE(On(once));
+        EXPECT_TRUE(On(marked));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bricks
 
@@ -276,6 +301,22 @@ TEST_F(BrickTest, ShortCrossReachesTheNeighbouringCellsOnly) {
     Frames(6);
     for (Block* b : near) EXPECT_FALSE(On(b));
     for (Block* b : beyond) EXPECT_TRUE(On(b));
+}
+
+TEST_F(BrickTest, DetectorsActOnWhatTheyTouchAndSwitchOffAtOnce) {
+    Block* lasered = PlaceBrick(2, 2, 9);
+    Block* blasted = PlaceBrick(6, 2, 9);
+    eng::GameObject* laser =
+        eng::Pool::Spawn(LaserDetectorTemplate(), lasered->transform()->position());
+    eng::GameObject* blast = eng::Pool::Spawn(RowBlastTemplate(), blasted->transform()->position());
+    blast->transform()->SetLocalScale({0.3f, 0.1f, 1});  // this cell only
+    Frames(4);
+    EXPECT_EQ(lasered->hitsRemaining, 6);
+    EXPECT_TRUE(On(lasered));
+    EXPECT_FALSE(On(blasted));
+    EXPECT_FALSE(laser->activeSelf());
+    EXPECT_FALSE(blast->activeSelf());
+    EXPECT_EQ(eng::Pool::FreeCount("Row Blast"), 1);
 }
 
 TEST_F(BrickTest, TenBallKindRaisesTheHookOnceWithItsPosition) {
