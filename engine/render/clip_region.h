@@ -1,6 +1,7 @@
 // ClipRegion: a component that clips the drawing of every renderer on its object and below to
 // a world rectangle (the interface's masks derive from it). Nested regions intersect.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -9,6 +10,7 @@
 namespace eng {
 
 class GameObject;
+class Scene;
 
 class ClipRegion : public Component {
 public:
@@ -23,6 +25,19 @@ public:
     static bool ClipFor(const GameObject* go, WorldRect& out);
     // Whether any region is alive (drawing skips the ancestor walk when none is).
     static bool Any();
+};
+
+// The active clip regions of a scene with their rectangles, gathered once (per drawn frame) so
+// that finding each renderer's clip is a short walk up its ancestors.
+class ClipSet {
+public:
+    void Build(const Scene* scene);
+    bool empty() const { return regions_.empty(); }
+    // As ClipRegion::ClipFor, from the gathered rectangles.
+    bool For(const GameObject* go, WorldRect& out) const;
+
+private:
+    std::vector<std::pair<const GameObject*, WorldRect>> regions_;
 };
 
 }  // namespace eng

@@ -202,8 +202,8 @@ void RenderBackend::Present() {
     if (window_ && renderer_) SDL_RenderPresent(renderer_);
 }
 
-Image RenderBackend::ReadPixels() const {
-    Image img;
+PixelImage RenderBackend::ReadPixels() const {
+    PixelImage img;
     int w, h;
     OutputSize(w, h);
     if (w <= 0 || h <= 0) return img;
@@ -214,7 +214,7 @@ Image RenderBackend::ReadPixels() const {
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) !=
         0) {
         Log::Error(std::string("Cannot read the picture back: ") + SDL_GetError());
-        return Image{};
+        return PixelImage{};
     }
     return img;
 }
@@ -251,7 +251,7 @@ std::string RenderBackend::rendererName() const {
     return {};
 }
 
-bool SavePng(const Image& image, const std::string& path) {
+bool SavePng(const PixelImage& image, const std::string& path) {
     if (image.empty()) {
         Log::Error("Screenshot: there is no picture to save");
         return false;

@@ -17,7 +17,7 @@ namespace eng {
 class TextCache;
 
 // Pixels as bytes R, G, B, A, rows from the top.
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     bool empty() const { return rgba.empty(); }
@@ -42,7 +42,7 @@ public:
     // Shows the drawn frame (windows only).
     void Present();
     // The pixels drawn since the last Present.
-    Image ReadPixels() const;
+    PixelImage ReadPixels() const;
     // Name of the SDL renderer in use ("opengl", "software", ...).
     std::string rendererName() const;
 
@@ -63,6 +63,6 @@ private:
 };
 
 // Writes an image as a PNG file; false (and a log line) on failure.
-bool SavePng(const Image& image, const std::string& path);
+bool SavePng(const PixelImage& image, const std::string& path);
 
 }  // namespace eng

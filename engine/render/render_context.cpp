@@ -146,6 +146,8 @@ struct RenderContext::Impl {
     std::vector<int> idx;
     SDL_Texture* texture = nullptr;
     bool opaque = false;
+    bool clipped = false;
+    SDL_Rect clip{};
 
     Impl(RenderBackend& b) : backend(b), r(b.sdl()) {}
 
@@ -386,6 +388,30 @@ RenderContext::~RenderContext() { Flush(); }
 float RenderContext::pixelsPerUnit() const { return impl_->ppu; }
 
 void RenderContext::Flush() { impl_->Flush(); }
+
+bool RenderContext::SetClip(const WorldRect* rect) {
+    Impl& I = *impl_;
+    if (!rect) {
+        if (I.clipped) {
+            I.Flush();
+            SDL_RenderSetClipRect(I.r, nullptr);
+            I.clipped = false;
+        }
+        return true;
+    }
+    Vec2 tl = I.ToPixels({rect->xMin, rect->yMax}), br = I.ToPixels({rect->xMax, rect->yMin});
+    int x0 = int(std::floor(tl.x + 1e-3f)), y0 = int(std::floor(tl.y + 1e-3f));
+    int x1 = int(std::ceil(br.x - 1e-3f)), y1 = int(std::ceil(br.y - 1e-3f));
+    SDL_Rect c{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (c.w == 0 || c.h == 0) return false;
+    if (I.clipped && c.x == I.clip.x && c.y == I.clip.y && c.w == I.clip.w && c.h == I.clip.h)
+        return true;
+    I.Flush();
+    SDL_RenderSetClipRect(I.r, &c);  // relative to the play area's viewport
+    I.clipped = true;
+    I.clip = c;
+    return true;
+}
 
 void RenderContext::DrawPolygon(std::span<const Vec2> worldPoints, Color color) {
     std::vector<Vec2> p;

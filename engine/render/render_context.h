@@ -13,6 +13,7 @@ namespace eng {
 
 class RenderBackend;
 class Camera;
+struct WorldRect;
 
 enum class FillMethod {
     Horizontal,  // shows the left part, fillAmount of the width
@@ -69,6 +70,9 @@ public:
     void DrawPolygon(std::span<const Vec2> worldPoints, Color color);
 
     float pixelsPerUnit() const;
+    // Clips what follows to a world rectangle (null: no clipping). Returns false when the
+    // rectangle covers no pixel, so the caller may skip drawing.
+    bool SetClip(const WorldRect* rect);
     // Sends everything still queued to the back end.
     void Flush();
 

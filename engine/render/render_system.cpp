@@ -7,6 +7,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/clip_region.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -94,7 +95,20 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     });
     {
         RenderContext ctx(target, cam);
-        for (Renderer* rd : list) rd->Render(ctx);
+        ClipSet clips;
+        if (ClipRegion::Any()) clips.Build(scene);
+        for (Renderer* rd : list) {
+            if (!clips.empty()) {
+                WorldRect clip;
+                if (clips.For(rd->gameObject(), clip)) {
+                    if (!ctx.SetClip(&clip)) continue;  // clipped away entirely
+                } else {
+                    ctx.SetClip(nullptr);
+                }
+            }
+            rd->Render(ctx);
+        }
+        ctx.SetClip(nullptr);
         ctx.Flush();
     }
     SDL_RenderSetViewport(r, nullptr);
@@ -111,7 +125,7 @@ void RenderSystem::Draw() {
 
 void RenderSystem::DrawInto(RenderBackend& target) { DrawScene(target); }
 
-Image RenderSystem::Capture() {
+PixelImage RenderSystem::Capture() {
     if (!backend_) return {};
     DrawScene(*backend_);
     return backend_->ReadPixels();

@@ -30,7 +30,7 @@ public:
     void DrawInto(RenderBackend& target);
     // The current state of the scene as pixels (what the last frame showed when called
     // between frames); empty when nothing is open.
-    Image Capture();
+    PixelImage Capture();
     // Writes Capture() as a PNG; false (and a log line) on failure.
     bool Screenshot(const std::string& path);
     long framesDrawn() const { return framesDrawn_; }

@@ -65,7 +65,7 @@ struct Offscreen {
     }
 
     // The colour under a world point in the last capture.
-    Rgb At(const Image& img, Vec2 world) const {
+    Rgb At(const PixelImage& img, Vec2 world) const {
         Vec3 s = cam->WorldToScreenPoint(Vec3(world));
         PixelRect vp = Screen::viewport();
         int x = vp.x + int(std::floor(s.x));
@@ -75,7 +75,7 @@ struct Offscreen {
     }
 };
 
-int CountBright(const Image& img, int x0, int y0, int x1, int y1) {
+int CountBright(const PixelImage& img, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x)
@@ -146,7 +146,7 @@ TEST(RenderOffscreen, DrawsSpritesWhereTheCameraSaysInSortingOrder) {
     o.Sprite(SpriteShape::Rect, kGreen, {-1, -1, 0})->gameObject()->SetActive(false);
     o.Sprite(SpriteShape::Rect, kGreen, {1, -2, 0})->SetEnabled(false);
 
-    Image img = o.rs->Capture();
+    PixelImage img = o.rs->Capture();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
     EXPECT_TRUE(Near(o.At(img, {0, 0}), ToRgb(kRed))) << o.At(img, {0, 0});
@@ -180,7 +180,7 @@ TEST(RenderOffscreen, ShapesPivotRotationScaleAndFill) {
     r->fillAmount = 0.25f;
     r->fillMethod = FillMethod::Radial360;
 
-    Image img = o.rs->Capture();
+    PixelImage img = o.rs->Capture();
     auto bg = ToRgb(kBackground);
     EXPECT_TRUE(Near(o.At(img, {-1.9f, 2.6f}), ToRgb(kRed)));
     EXPECT_TRUE(Near(o.At(img, {-1.1f, 3.4f}), bg));
@@ -199,7 +199,7 @@ TEST(RenderOffscreen, ShapesPivotRotationScaleAndFill) {
 TEST(RenderOffscreen, CircleEdgesAreAntiAliased) {
     Offscreen o;
     o.Sprite(SpriteShape::Circle, Color::White(), {0, 0, 0}, {2, 2});
-    Image img = o.rs->Capture();
+    PixelImage img = o.rs->Capture();
     // Along the rim some pixels are neither the background nor full white.
     int partial = 0;
     for (int y = 0; y < img.height; ++y)
@@ -222,7 +222,7 @@ TEST(RenderOffscreen, TextRendersAroundItsPositionAndAlignment) {
     l->align = TextAlign::Left;
     l->color = kRed;
 
-    Image img = o.rs->Capture();
+    PixelImage img = o.rs->Capture();
     Vec3 c = o.cam->WorldToScreenPoint({0, 2, 0});
     int cx = int(c.x), cy = img.height - int(c.y);
     int capPx = int(0.5f * o.cam->pixelsPerUnit());
@@ -250,7 +250,7 @@ TEST(RenderOffscreen, RotatedAndScaledTextFollowsItsTransform) {
     auto* t = go->AddComponent<TextRenderer>("WWWW", 0.3f);
     t->color = kRed;
     t->align = TextAlign::Left;
-    Image img = o.rs->Capture();
+    PixelImage img = o.rs->Capture();
     int x0 = img.width, x1 = 0, y0 = img.height, y1 = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)

@@ -70,12 +70,12 @@ TEST(Window, ShowsTheSamePictureAsTheOffscreenBackEnd) {
     BuildScene(scene);
     for (int i = 0; i < 3; ++i) scene.Frame(1 / 60.f, true);
 
-    Image onScreen = rs->Capture();
+    PixelImage onScreen = rs->Capture();
     std::string error;
     auto offscreen = RenderBackend::CreateOffscreen(onScreen.width, onScreen.height, &error);
     ASSERT_TRUE(offscreen) << error;
     rs->DrawInto(*offscreen);
-    Image reference = offscreen->ReadPixels();
+    PixelImage reference = offscreen->ReadPixels();
     ASSERT_EQ(onScreen.width, 540);
     ASSERT_EQ(onScreen.height, 960);
     ASSERT_EQ(reference.rgba.size(), onScreen.rgba.size());
