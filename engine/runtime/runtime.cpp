@@ -10,11 +10,13 @@
 #include "engine/scene/scene.h"
 #include "engine/store/store_system.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
 void InstallEngineSystems(Scene& scene, const RuntimeOptions& options) {
     scene.AddSystem<InputSystem>();
+    scene.AddSystem<UISystem>();  // right after the input latch: presses on controls stop here
     scene.AddSystem<HttpSystem>();
     scene.AddSystem<PlatformSystem>();
     scene.AddSystem<PhysicsWorld>();

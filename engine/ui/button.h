@@ -16,6 +16,9 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
     void OnPointerCancel() override;
+
+private:
+    bool held_ = false;  // onPress raised and onRelease not yet
 };
 
 }  // namespace eng

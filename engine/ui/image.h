@@ -16,6 +16,7 @@ public:
     // Multiplies the colour; set by the control that uses this image for its state tint.
     Color tint = Color::White();
 
+    void Awake() override;  // makes sure the scene has a UISystem
     void Render(RenderContext& ctx) override;
     // Whether a world point falls on the image's rect.
     bool ContainsWorld(Vec2 world) const;

@@ -17,7 +17,10 @@ public:
     // Multiplies the colour; set by the control that uses this label for its state tint.
     Color tint = Color::White();
 
+    void Awake() override;  // makes sure the scene has a UISystem
     void Render(RenderContext& ctx) override;
+    // Where the text is anchored (left, centre or right of the rect by `align`), world units.
+    Vec3 AnchorPoint() const;
     bool ContainsWorld(Vec2 world) const;
 };
 

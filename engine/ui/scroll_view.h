@@ -37,6 +37,8 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerCancel() override;
+    void OnDisable() override;
+    void Start() override;       // takes the starting position without raising onValueChanged
     void LateUpdate() override;  // inertia, and keeps the content inside its bounds
 
     // Moves the content by a world offset (axes that do not scroll are ignored), clamped.
@@ -47,7 +49,9 @@ private:
     // How far the content can move on each axis, and where it is within that.
     Vec2 Range() const;
     void Clamp();
+    void Notify();
     bool dragging_ = false;
+    long dragFrame_ = -10;
     Vec2 velocity_{};
     Vec2 lastNotified_{-1, -1};
 };

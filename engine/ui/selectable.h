@@ -21,7 +21,6 @@ public:
     // Held down by the pointer right now.
     bool isPressed() const { return pressed_; }
 
-    void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;  // applies the tint
     void OnPointerDown(const PointerEvent&) override;

@@ -35,6 +35,7 @@ public:
 
     bool PassesDragToScroll() const override { return false; }
     void Start() override;
+    void LateUpdate() override;  // the tint, and the value on the fill and handle
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
 

@@ -12,6 +12,9 @@ class UIRect;
 
 class UIControl : public Component {
 public:
+    // Makes sure the scene has a UISystem; subclasses that override Awake call this first.
+    void Awake() override;
+
     // Whether the control takes presses now; the hit test skips it otherwise.
     virtual bool IsInteractable() const { return isActiveAndEnabled(); }
     // Whether a press on this control turns into a drag of a scroll view around it once the

@@ -42,7 +42,6 @@ public:
     float dragThresholdPx = 10;  // movement that turns a press in a scroll view into a scroll
 
     void PreFrame() override;
-    void OnObjectDestroyed(GameObject* go) override;
 
     bool gestureTaken() const { return taken_; }
     UIControl* gestureControl() const;
