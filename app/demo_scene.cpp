@@ -1,5 +1,6 @@
 #include "app/demo_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/physics/box_collider_2d.h"
@@ -11,6 +12,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_factory.h"
 
 namespace app {
 
@@ -101,9 +107,32 @@ void BuildDemoScene(Scene& scene) {
     }
 
     GameObject* title = scene.CreateObject("Title");
-    title->transform()->SetPosition({0, -3.8f, 0});
+    title->transform()->SetPosition({0, -2.6f, 0});
     auto* t = title->AddComponent<TextRenderer>("Rowbreaker engine demo", 0.25f);
     t->sortingLayer = 1;
+
+    // Interface controls over the field: a button counting its clicks into a label, and a name
+    // field greeting whoever types into it.
+    GameObject* canvas = UIFactory::MakeCanvas(scene)->gameObject();
+    Button* button = UIFactory::MakeButton(canvas, "ClickButton", "Click me", {2.2f, 0.6f},
+                                           {-1.3f, -4.3f});
+    Label* count = UIFactory::MakeLabel(canvas, "ClickCount", "Clicks: 0", {2.2f, 0.6f}, 0.26f,
+                                        {1.3f, -4.3f});
+    auto clicks = std::make_shared<int>(0);
+    Ref<Label> countRef(count);
+    button->onClick += [clicks, countRef] {
+        ++*clicks;
+        if (Label* l = countRef.Get()) l->text = "Clicks: " + std::to_string(*clicks);
+    };
+    InputField* name = UIFactory::MakeInputField(canvas, "NameField", {4.6f, 0.55f}, {0, -3.5f},
+                                                 "Type your name");
+    name->characterLimit = 24;
+    Label* greeting = UIFactory::MakeLabel(canvas, "Greeting", "Hello!", {4.6f, 0.4f}, 0.22f,
+                                           {0, -3.0f});
+    Ref<Label> greetingRef(greeting);
+    name->onValueChanged += [greetingRef](const std::string& text) {
+        if (Label* l = greetingRef.Get()) l->text = text.empty() ? "Hello!" : "Hello, " + text + "!";
+    };
 }
 
 }  // namespace app

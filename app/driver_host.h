@@ -7,6 +7,7 @@
 
 namespace eng {
 class Scene;
+class UIControl;
 }
 
 namespace app {
@@ -29,6 +30,12 @@ public:
     bool Screenshot(const std::string& file, std::string& error) override;
 
 private:
+    // The control at a path, or null with `error` (missing, inactive, not a control, not
+    // interactable).
+    eng::UIControl* Control(const std::string& path, std::string& error);
+    // A press and a release at the control's centre, one frame each.
+    bool PressAndRelease(eng::UIControl* control, const std::string& path, std::string& error);
+
     eng::Scene& scene_;
     float frameTime_;
 };
