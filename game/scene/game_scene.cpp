@@ -6,6 +6,7 @@
 #include "game/scene/board_builder.h"
 #include "game/scene/core_builder.h"
 #include "game/scene/game_starter.h"
+#include "game/scene/ui_builder.h"
 #include "game/services/audio_manager.h"
 
 namespace game {
@@ -20,6 +21,7 @@ GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options
     AudioManager::Create(roots.managers);
     BuildBoard(scene, roots, options);
     BuildBalls(scene, roots, options);
+    BuildInterface(scene, roots, options);
     if (!options.start.empty())
         scene.CreateObject("GameStarter")->AddComponent<GameStarter>()->mode = options.start;
     return roots;

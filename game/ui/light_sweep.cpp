@@ -1,0 +1,24 @@
+#include "game/ui/light_sweep.h"
+
+#include "engine/render/animator.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kSweep = "LightSweep";
+}
+
+void LightSweep::Awake() {
+    if (!animator) animator = GetComponent<eng::Animator>();
+}
+
+void LightSweep::OnEnable() {
+    CancelInvoke(kSweep);
+    InvokeRepeating(kSweep, delayTime, repeatRate, [this] {
+        if (eng::Animator* a = animator.Get()) a->SetTrigger(kSweep);
+    });
+}
+
+void LightSweep::OnDisable() { CancelInvoke(kSweep); }
+
+}  // namespace game
