@@ -162,8 +162,18 @@ void BallLauncher::SpawnBall(bool bonusBall) {
 }
 
 void BallLauncher::RecycleBall() {
-    for (auto& b : balls)
-        if (Ball* ball = b.Get()) eng::Pool::Recycle(ball->gameObject());
+    // Nothing of the game being left may reach into the next one: the launch sequence would
+    // go on counting in the new ball set, a skip's recall would switch off the new balls and
+    // its end of turn would step the new board.
+    if (launchRoutine_) StopCoroutine(launchRoutine_);
+    launchRoutine_ = 0;
+    CancelInvoke("SkipTurn");
+    for (auto& b : balls) {
+        Ball* ball = b.Get();
+        if (!ball) continue;
+        eng::Tweens::Kill(eng::ObjectRef(ball->gameObject()));
+        eng::Pool::Recycle(ball->gameObject());
+    }
     balls.clear();
     // The set is empty, so no bonus ball of an unfinished turn is left to take out later
     // (the pool hands the same objects to the next game).
@@ -304,7 +314,7 @@ void BallLauncher::Release(Vec3 worldPos) {
     ableToLaunch = false;
     endDragPosition = worldPos;
     OnLaunchBall.Invoke();
-    StartCoroutine(LaunchBalls());
+    launchRoutine_ = StartCoroutine(LaunchBalls());
 }
 
 eng::Routine BallLauncher::LaunchBalls() {

@@ -90,7 +90,8 @@ public:
     void EndDrag();
     // The launch sequence.
     eng::Routine LaunchBalls();
-    // Gives every ball back to the pool and empties the ball set.
+    // Gives every ball back to the pool and empties the ball set; a launch sequence or a
+    // skip of the game being left ends with it.
     void RecycleBall();
     // Ball count from the store.
     void SetBallCountTxt();
@@ -99,7 +100,7 @@ public:
     void Creat100Ball();
     void Creat10Ball(eng::Vec3 posAdd);
     void OnSelectBall();
-    // Number of balls in the set that still exist.
+    // Number of entries in the ball set.
     int BallCount() const { return static_cast<int>(balls.size()); }
     // The sprite of the selected skin (a plain circle when the set is empty).
     eng::Sprite SkinSprite() const;
@@ -119,6 +120,7 @@ private:
     void Aim(eng::Vec3 aim);
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> subscriptions_;
     eng::HookId add10Sub_ = 0;
+    eng::RoutineId launchRoutine_ = 0;
 };
 
 // The sprite of skin index among sprites, clamped into range.

@@ -66,8 +66,14 @@ void BallReturn::OnDestroy() {
 }
 
 void BallReturn::ClearReturnBall() {
-    for (auto& m : allReturnsBall)
-        if (ReturnBall* marker = m.Get()) eng::Pool::Recycle(marker->gameObject());
+    for (auto& m : allReturnsBall) {
+        ReturnBall* marker = m.Get();
+        if (!marker) continue;
+        // A marker still flying home stops here: the pool hands this object out again, and
+        // the old flight must not move it or destroy it on arrival.
+        eng::Tweens::Kill(eng::ObjectRef(marker->gameObject()));
+        eng::Pool::Recycle(marker->gameObject());
+    }
     allReturnsBall.clear();
 }
 

@@ -518,3 +518,58 @@ TEST_F(BallsTest, BlackHolesPassABallOnOnceEveryHalfSecond) {
     ball->OnInBlackHole(holes[0]);
     EXPECT_EQ(at(), (Vec2{1, 2}));
 }
+
+TEST_F(BallsTest, ARestartLeavesNothingOfTheOldTurnInTheNewGame) {
+    StartClassic();
+    int skips = 0;
+    BallLauncher::OnSkipTurn += [&] { ++skips; };
+
+    // Restarted while the launch sequence waits after the only ball.
+    Shoot(Above(0.3f, 3));
+    GameCoreManager::instance->RestartEvent();
+    Run(0.5f);
+    EXPECT_TRUE(Shown(launcher->ballLauncherSpr));
+    EXPECT_FALSE(launcher->launchAllBall);
+    EXPECT_TRUE(launcher->ableToLaunch);
+
+    // Restarted while a skip calls the balls back: the old turn's end never arrives.
+    Shoot(Above(0.3f, 3));
+    Run(0.6f);
+    launcher->Skip();
+    GameCoreManager::instance->RestartEvent();
+    Run(2.f);
+    EXPECT_EQ(skips, 0);
+    EXPECT_EQ(ActiveBalls(), 0);
+    // The new game's ball flies and comes back as usual.
+    int turnEnds = 0;
+    BallReturn::OnAllBallReturn += [&] { ++turnEnds; };
+    Shoot(Above(0.9f, 3));
+    EXPECT_TRUE(RunUntil(5.f, [&] { return turnEnds > 0; }));
+}
+
+TEST_F(BallsTest, AMarkerStillFlyingWhenTheNextTurnStartsIsNotReusedHalfWay) {
+    StartLevel(2);
+    Ball* a = launcher->balls[0].Get();
+    Ball* b = launcher->balls[1].Get();
+    float ly = LauncherPos().y;
+    auto land = [&](Ball* ball, float x) {
+        ball->gameObject()->SetActive(true);
+        ball->transform()->SetPosition({x, ly - 0.05f, 0});
+        floor->OnBallReturn(ball);
+    };
+    launcher->launchAllBall = false;
+    land(a, -2.f);
+    land(b, 2.f);  // last of the turn: its marker flies 4 units, for 0.8 s
+    ASSERT_TRUE(launcher->ableToLaunch);
+    Run(0.1f);
+
+    // The next launch clears the markers; the new turn's first ball lands at once.
+    BallLauncher::OnLaunchBall.Invoke();
+    land(a, 1.f);
+    ReturnBall* first = floor->fistBall.Get();
+    ASSERT_NE(first, nullptr);
+    Run(1.f);
+    ASSERT_TRUE(floor->fistBall);
+    EXPECT_NEAR(first->transform()->position().x, 1.f, 1e-4f);
+    EXPECT_NEAR(first->transform()->localScale().x, 0.2f, 1e-4f);
+}
