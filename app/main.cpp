@@ -27,6 +27,15 @@
 
 namespace {
 
+// A desktop session to open a window on (or a video driver chosen on purpose).
+bool HasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
 int RunWindow(eng::Scene& scene) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -67,6 +76,12 @@ int main(int argc, char** argv) {
         eng::Log::SetEcho(std::getenv("ROWBREAKER_ECHO_LOG") != nullptr);
     }
 
+    if (!o.headless && !HasDisplay()) {
+        std::fprintf(stderr,
+                     "rowbreaker: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                     "are unset); use --headless to run without one\n");
+        return 1;
+    }
     if (!o.dataDir.empty()) eng::Paths::SetDataDir(o.dataDir);
     eng::Paths::StartLogFile();
     if (!o.config.empty()) eng::Settings::LoadFile(o.config);
