@@ -84,7 +84,7 @@ void BuildPraise(GameObject* canvas) {
     GameObject* praiseObj = canvas->scene()->CreateObject("Praise", root);
     Decoration(praiseObj, "Glow", {3.6f, 1.4f}, {}, Color(1, 1, 1, 0.12f), eng::SpriteShape::Glow,
                20);
-    auto* praise = praiseObj->AddComponent<eng::Label>("", 0.5f);
+    auto* praise = praiseObj->AddComponent<eng::Label>("", 0.42f);  // "WELL DONE!" fits the field
     praise->bold = true;
     praise->outlineWidth = 0.04f;
     praise->outlineColor = Color::Hex(0x1a1030);

@@ -1,7 +1,5 @@
 #include "game/ui/un_scale_time_particle.h"
 
-#include <vector>
-
 #include "engine/render/particle_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -16,10 +14,10 @@ void UnScaleTimeParticle::Update() {
     if (eng::Time::timeScale() >= kPausedScale) return;
     eng::ParticleSystem* root = particleSystem.Get();
     if (!root) return;
-    std::vector<eng::ParticleSystem*> systems;
-    root->gameObject()->GetComponentsInChildren<eng::ParticleSystem>(systems, false);
+    systems_.clear();
+    root->gameObject()->GetComponentsInChildren<eng::ParticleSystem>(systems_, false);
     const float dt = eng::Time::unscaledDeltaTime();
-    for (eng::ParticleSystem* ps : systems) {
+    for (eng::ParticleSystem* ps : systems_) {
         // One already on unscaled time runs by itself; stepping it here would double its pace.
         if (ps->unscaled || !ps->isActiveAndEnabled()) continue;
         ps->Simulate(dt);

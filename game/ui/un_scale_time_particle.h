@@ -1,6 +1,8 @@
 // UnScaleTimeParticle: keeps a particle effect (and the effects below it) playing while the
 // game is paused, by advancing it on unscaled time whenever the time scale is near zero.
 #pragma once
+#include <vector>
+
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 
@@ -18,6 +20,9 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    std::vector<eng::ParticleSystem*> systems_;  // reused every paused frame
 };
 
 }  // namespace game
