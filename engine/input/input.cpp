@@ -156,6 +156,14 @@ void Input::BeginFrame() {
         }
         s.queue.pop_front();
     }
+    onLatched().Invoke();
+}
+
+Hook<>& Input::onLatched() {
+    // Outside the state that Reset forgets: subscribers (the interface systems) leave by
+    // themselves when they go.
+    static Hook<> latched;
+    return latched;
 }
 
 void Input::Reset() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/hook.h"
 #include "engine/scene/math.h"
 
 namespace eng {
@@ -58,8 +59,11 @@ public:
 
     // The window back end registers the function that pumps its events into the queue.
     static void SetEventPump(std::function<void()> pump);
-    // Pumps real events, then latches the queue into this frame's state.
+    // Pumps real events, then latches the queue into this frame's state, then raises onLatched.
     static void BeginFrame();
+    // Raised right after each latch: the interface routes the pointer here, so it always sees
+    // the fresh frame first whatever order the scene's systems were added in.
+    static Hook<>& onLatched();
     // Forgets all state and queued events.
     static void Reset();
 };

@@ -16,7 +16,7 @@ namespace eng {
 
 void InstallEngineSystems(Scene& scene, const RuntimeOptions& options) {
     scene.AddSystem<InputSystem>();
-    scene.AddSystem<UISystem>();  // right after the input latch: presses on controls stop here
+    scene.AddSystem<UISystem>(&scene);  // takes presses on controls before the game sees them
     scene.AddSystem<HttpSystem>();
     scene.AddSystem<PlatformSystem>();
     scene.AddSystem<PhysicsWorld>();

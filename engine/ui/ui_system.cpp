@@ -43,10 +43,18 @@ bool RaycastTarget(Renderer* rd, Vec2 world) {
 
 }  // namespace
 
+UISystem::UISystem(Scene* scene) : scene_(scene) {
+    latchHook_ = Input::onLatched().Subscribe([this] {
+        if (Scene::Current() == scene_) Route();
+    });
+}
+
+UISystem::~UISystem() { Input::onLatched().Unsubscribe(latchHook_); }
+
 UISystem* UISystem::Of(Scene* scene) {
     if (!scene) return nullptr;
     if (auto* s = scene->GetSystem<UISystem>()) return s;
-    return scene->AddSystem<UISystem>();
+    return scene->AddSystem<UISystem>(scene);
 }
 
 UISystem* UISystem::Current() {
@@ -73,7 +81,7 @@ UIControl* UISystem::gestureControl() const { return taken_ ? control_.Get() : n
 InputField* UISystem::focused() const { return focused_.Get(); }
 
 UIHit UISystem::HitTest(Vec2 screenPx) const {
-    Scene* scene = Scene::Current();
+    Scene* scene = scene_;
     Camera* cam = Camera::main();
     if (!scene || !cam) return {};
     Vec2 world = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, 0}).xy();
@@ -129,7 +137,7 @@ void UISystem::EndGesture() {
     control_ = {};
 }
 
-void UISystem::PreFrame() {
+void UISystem::Route() {
     if (!taken_) overThisFrame_ = false;
     Vec2 screen = Input::mousePosition().xy();
 

@@ -1,4 +1,4 @@
-// UISystem: routes the pointer to interface controls. In PreFrame, after InputSystem latched the
+// UISystem: routes the pointer to interface controls. Right after InputSystem latched the
 // frame's input, a press is hit-tested against every active raycast-target Image and Label of
 // the scene, topmost first (the drawing order: sorting layer, sorting order, then later created
 // on top), skipping those clipped away by a RectMask and those whose control is not
@@ -23,6 +23,11 @@ struct UIHit {
 
 class UISystem : public SceneSystem {
 public:
+    // Routes the pointer right after Input latches each frame (Input::onLatched), so the order
+    // in which the scene's systems were added does not matter.
+    explicit UISystem(Scene* scene);
+    ~UISystem() override;
+
     // The scene's UISystem, added when missing (add InputSystem first).
     static UISystem* Of(Scene* scene);
     // The current scene's, or null.
@@ -41,13 +46,16 @@ public:
 
     float dragThresholdPx = 10;  // movement that turns a press in a scroll view into a scroll
 
-    void PreFrame() override;
+    // Runs the frame's routing (called after each input latch of the current scene).
+    void Route();
 
     bool gestureTaken() const { return taken_; }
     UIControl* gestureControl() const;
     InputField* focused() const;
 
 private:
+    Scene* scene_;
+    HookId latchHook_ = 0;
     PointerEvent Event(Vec2 screen) const;
     void EndGesture();
     bool taken_ = false;

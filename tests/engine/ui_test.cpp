@@ -79,6 +79,29 @@ std::string Path(const UIControl* c) { return c ? c->transform()->Path() : "(non
 
 }  // namespace
 
+TEST(UiRect, AnchorsFollowTheCamerasViewAndTheParentRect) {
+    UiScene s;
+    // Without a parent rect, a rect anchors to the camera's visible world rect.
+    GameObject* bar = s.scene.CreateObject("TopBar");
+    auto* r = bar->AddComponent<UIRect>(Vec2{5.625f, 1}, Vec2{0.5f, 1});
+    r->SetAnchor({0.5f, 1}, {0, -0.1f});
+    EXPECT_NEAR(bar->transform()->position().y, 4.9f, 1e-5);
+    EXPECT_NEAR(r->worldRect().yMax, 4.9f, 1e-5);
+
+    GameObject* corner = s.scene.CreateObject("Corner", s.canvas);
+    corner->AddComponent<UIRect>(Vec2{1, 1}, Vec2{0, 0})->SetAnchor({0, 0}, {0.1f, 0.1f});
+    s.cam->transform()->SetPosition({1, 2, 0});
+    s.Frame();
+    EXPECT_NEAR(bar->transform()->position().x, 1, 1e-5);
+    EXPECT_NEAR(bar->transform()->position().y, 6.9f, 1e-5);
+    // Under the canvas, which covers the view wherever the camera goes.
+    Vec3 c = corner->transform()->position();
+    EXPECT_NEAR(c.x, 1 - 2.8125f + 0.1f, 1e-4);
+    EXPECT_NEAR(c.y, 2 - 5 + 0.1f, 1e-4);
+    EXPECT_TRUE(corner->GetComponent<UIRect>()->ContainsWorld({c.x + 0.5f, c.y + 0.5f}));
+    EXPECT_FALSE(corner->GetComponent<UIRect>()->ContainsWorld({c.x - 0.05f, c.y + 0.5f}));
+}
+
 TEST(UiHitTest, TopmostInteractableActiveControlWins) {
     UiScene s;
     Button* a = UIFactory::MakeButton(s.canvas, "A", "A", {2, 1}, {0, 0});
@@ -159,6 +182,24 @@ TEST(UiPointer, PressOnAControlNeverReachesTheField) {
     EXPECT_EQ(events, (std::vector<std::string>{"press", "release"}));
     EXPECT_EQ(s.field->downs, 1);
     EXPECT_EQ(s.field->ups, 1);
+}
+
+TEST(UiPointer, ControlsBuiltBeforeTheInputSystemStillTakeTheirPresses) {
+    Screen::Reset();
+    Scene scene;
+    Camera* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    Button* b = UIFactory::MakeButton(nullptr, "Early", "Early", {2, 1});  // adds the UISystem
+    scene.AddSystem<InputSystem>();
+    auto* field = scene.CreateObject("Field")->AddComponent<FieldProbe>();
+    int clicks = 0;
+    b->onClick += [&] { ++clicks; };
+    Vec2 at = cam->WorldToScreenPoint({0, 0, 0}).xy();
+    Input::InjectPointer(PointerPhase::Down, at);
+    Input::InjectPointer(PointerPhase::Up, at);
+    scene.Frame(1 / 60.f);
+    scene.Frame(1 / 60.f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->downs + field->ups, 0);
 }
 
 TEST(UiToggle, ClickFlipsAndShowsTheGraphic) {
