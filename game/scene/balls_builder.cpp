@@ -170,6 +170,21 @@ eng::Template AddLabelTemplate() {
             }};
 }
 
+// Seats the launcher on the floor when the scene first runs. The board lays out the field
+// (and moves the floor) when it first runs, which is after this builder placed the launcher;
+// this runs after the board, so the launcher stands on the final floor line from the first
+// frame, in the menus as well as in a game.
+class SeatOnFloor : public eng::Component {
+public:
+    eng::Transform* floor = nullptr;
+    float lift = 0;
+    void Start() override {
+        if (!floor) return;
+        Vec3 p = transform()->position();
+        transform()->SetPosition({p.x, floor->position().y + lift, p.z});
+    }
+};
+
 // A dotted aiming line on its own object, drawn upwards from its transform.
 SpriteRenderer* BuildLine(eng::Scene& scene, GameObject* parent, const char* name, Color c) {
     GameObject* go = Child(scene, parent, name);
@@ -208,6 +223,9 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     float rootX = std::clamp(eng::Prefs::GetFloat(HashConst::RootPos), field.left + 0.2f,
                              field.right - 0.2f);
     GameObject* lo = Child(scene, roots.field, "Ball Launcher", {rootX, floorY + kLauncherLift, 0});
+    auto* seat = lo->AddComponent<SeatOnFloor>();
+    seat->floor = floor->transform();
+    seat->lift = kLauncherLift;
     auto* launcher = lo->AddComponent<BallLauncher>();
     launcher->blockSpawner = board;
     launcher->sprites = BallSkinSprites();

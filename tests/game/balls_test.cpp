@@ -32,6 +32,7 @@
 #include "game/core/game_statistic.h"
 #include "game/scene/balls_builder.h"
 #include "game/scene/core_builder.h"
+#include "game/scene/game_scene.h"
 #include "game/ui/ui_manager.h"
 
 using namespace game;
@@ -572,4 +573,23 @@ TEST_F(BallsTest, AMarkerStillFlyingWhenTheNextTurnStartsIsNotReusedHalfWay) {
     ASSERT_TRUE(floor->fistBall);
     EXPECT_NEAR(first->transform()->position().x, 1.f, 1e-4f);
     EXPECT_NEAR(first->transform()->localScale().x, 0.2f, 1e-4f);
+}
+
+TEST(BallsSceneTest, LauncherStandsOnTheFloorOfTheLaidOutFieldFromTheFirstFrame) {
+    eng::Log::SetEcho(false);
+    auto store = eng::Store::OpenMemory();
+    eng::Store::SetCurrent(store.get());
+    {
+        eng::Scene scene;
+        eng::InstallEngineSystems(scene, {.openAudioDevice = false});
+        BuildGameScene(scene, {});
+        scene.Frame(kFrame);  // the board lays out the field and moves the floor
+        ASSERT_NE(BallLauncher::instance, nullptr);
+        ASSERT_NE(BallReturn::instance, nullptr);
+        // Still in the menus: no game has placed the launcher yet.
+        ASSERT_EQ(GameCoreManager::GAMESTATE(), GameState::IDLE);
+        EXPECT_NEAR(BallLauncher::instance->transform()->position().y,
+                    BallReturn::instance->transform()->position().y + 0.15f, 1e-4f);
+    }
+    eng::Store::SetCurrent(nullptr);
 }
