@@ -1,10 +1,12 @@
 #include "game/balls/ball_add_label.h"
 
+#include <algorithm>
+
 #include "engine/pool/pool.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/scene.h"
-#include "engine/tween/tweens.h"
+#include "engine/time/time.h"
+#include "engine/tween/ease.h"
 
 namespace game {
 
@@ -13,20 +15,18 @@ void BallAddLabel::Awake() {
 }
 
 void BallAddLabel::OnEnable() {
+    elapsed_ = 0;
+    startY_ = transform()->position().y;
     if (label) label->color.a = 1;
-    eng::ObjectRef self(gameObject());
-    eng::Tweens::MoveY(transform(), transform()->position().y + rise, duration)
-        .SetEase(eng::Ease::OutQuad);
-    if (label) {
-        eng::TextRenderer* text = label;
-        eng::Tweens::Fade(
-            self, [text] { return text->color; }, [text](eng::Color c) { text->color = c; }, 0.f,
-            duration)
-            .SetEase(eng::Ease::InQuad)
-            .OnComplete([self] {
-                if (eng::GameObject* go = self.Get()) eng::Pool::Recycle(go);
-            });
-    }
+}
+
+void BallAddLabel::Update() {
+    elapsed_ += eng::Time::deltaTime();
+    float t = duration > 0 ? std::min(elapsed_ / duration, 1.f) : 1.f;
+    eng::Vec3 p = transform()->position();
+    transform()->SetPosition({p.x, startY_ + rise * eng::EaseValue(eng::Ease::OutQuad, t), p.z});
+    if (label) label->color.a = 1.f - eng::EaseValue(eng::Ease::InQuad, t);
+    if (t >= 1.f) eng::Pool::Recycle(gameObject());
 }
 
 }  // namespace game

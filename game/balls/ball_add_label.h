@@ -1,7 +1,9 @@
 // BallAddLabel: the "+n" label shown where an extra-ball token lands. It rises a little,
-// fades out and goes back to the object pool.
+// fades out and goes back to the object pool. It animates itself frame by frame rather than
+// with tweens, so the kill of every tween at the end of a game cannot leave it standing.
 #pragma once
 #include "engine/scene/component.h"
+#include "engine/scene/math.h"
 
 namespace eng {
 class TextRenderer;
@@ -17,6 +19,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
+
+private:
+    float elapsed_ = 0;
+    float startY_ = 0;
 };
 
 }  // namespace game

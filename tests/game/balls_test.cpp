@@ -365,6 +365,10 @@ TEST_F(BallsTest, TokensAddTheirValueWhenTheyReachTheFloor) {
     eng::GameObject* plus = scene->Find("Ball Add Text");
     ASSERT_NE(plus, nullptr);
     EXPECT_EQ(plus->GetComponent<eng::TextRenderer>()->text, "+2");
+    // The game ending at that moment (every tween killed) does not leave the label standing.
+    GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+    Run(1.f);
+    EXPECT_FALSE(plus->activeSelf());
 }
 
 TEST_F(BallsTest, BallSpeedIsRefreshedEveryTwoSecondsDoubledAfterSpeedUp) {
