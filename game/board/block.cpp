@@ -171,7 +171,8 @@ void Block::DoExplosion() {
         inBombList = false;
         PlayEffect(bombParticle, at, 0.5f);
     } else {
-        PlayEffect(breakParticle, at, 0.5f);
+        // The shards take the brick's colour.
+        PlayEffect(breakParticle, at, 0.5f, spriteRenderer ? &spriteRenderer->color : nullptr);
     }
     if (Mode() == kClassic) GameStatistic::SetClassicScore(hitsRemaining);
     MarkDestroyed();

@@ -461,7 +461,10 @@ void BlockSpawner::OnInHole(eng::GameObject* ball, Item* hole) {
     if (!ball || !hole) return;
     int index = -1;
     for (int i = 0; i < static_cast<int>(allHoles.size()); ++i)
-        if (allHoles[i].Get() == hole) index = i;
+        if (allHoles[i].Get() == hole) {
+            index = i;
+            break;
+        }
     int partner = index == 1 ? 0 : index == 0 ? 1 : -1;
     if (partner < 0 || partner >= static_cast<int>(allHoles.size())) return;
     if (Item* other = allHoles[partner].Get()) ball->transform()->SetPosition(other->transform()->position());

@@ -20,11 +20,17 @@ void Item::OnHitBall() {
 
 void Item::ReturnToPool() { eng::Pool::Recycle(gameObject()); }
 
-eng::GameObject* Item::PlayEffect(const eng::Template& effect, eng::Vec3 position, float scale) {
+eng::GameObject* Item::PlayEffect(const eng::Template& effect, eng::Vec3 position, float scale,
+                                  const eng::Color* tint) {
     if (!IsSet(effect)) return nullptr;
     eng::GameObject* fx = eng::Pool::Spawn(effect, position);
     if (!fx) return nullptr;
     fx->transform()->SetLocalScale(scale);
+    if (tint)
+        if (auto* own = fx->GetComponent<eng::ParticleSystem>()) {
+            own->startColor = {tint->r, tint->g, tint->b, 1};
+            own->endColor = {tint->r, tint->g, tint->b, 0};
+        }
     std::vector<eng::ParticleSystem*> systems;
     fx->GetComponentsInChildren<eng::ParticleSystem>(systems);
     for (auto* ps : systems) {

@@ -52,8 +52,9 @@ public:
     static bool IsSet(const eng::Template& t) { return static_cast<bool>(t.build); }
     // Takes a clone of an effect template at a world position with a uniform scale and plays
     // its particles; the clone goes back to the pool by itself (TimedReturn on the template).
+    // With a tint, the effect's own particles (not its children's) take that colour.
     static eng::GameObject* PlayEffect(const eng::Template& effect, eng::Vec3 position,
-                                       float scale);
+                                       float scale, const eng::Color* tint = nullptr);
 };
 
 }  // namespace game

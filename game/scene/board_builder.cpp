@@ -48,8 +48,11 @@ constexpr int kOrderBombFire = 9;
 constexpr int kOrderBrick = 10;
 constexpr int kOrderItem = 10;
 constexpr int kOrderLabel = 12;
-constexpr int kOrderMarker = 13;
+constexpr int kOrderMarker = 15;
 constexpr int kOrderEffect = 20;
+
+// Where a brick's boom badge and marker sit: its top-right corner, clear of the number.
+constexpr Vec3 kMarkerAt{0.35f, 0.35f, 0};
 
 const Color kBackdrop = Color::Hex(0x0b0f1f);
 const Color kFieldColor = Color::Hex(0x141a33);
@@ -141,9 +144,15 @@ std::vector<Color> BrickPalette() {
 }
 
 eng::Template BrickBurstTemplate() {
+    // Shards (the breaking brick gives them its colour) and a short white pop at the centre.
     return {"Brick Burst", [](GameObject* go) {
-                AddBurst(go, 14, Color(1, 1, 1, 1), Color(0.6f, 0.8f, 1, 0), SpriteShape::Rect,
-                         0.16f, 1.5f, 4.f, 0.55f);
+                AddBurst(go, 16, Color(1, 1, 1, 1), Color(0.6f, 0.8f, 1, 0),
+                         SpriteShape::RoundedSquare, 0.34f, 2.5f, 7.f, 0.55f);
+                GameObject* pop = Child(go, "Pop");
+                auto* flash = AddBurst(pop, 1, Color(1, 1, 1, 0.85f), Color(1, 1, 1, 0),
+                                       SpriteShape::Glow, 1.8f, 0.f, 0.f, 0.2f);
+                flash->endSize = 2.6f;
+                flash->gravity = {0, 0};
                 go->AddComponent<TimedReturn>()->lifeTime = 1.0f;
             }};
 }
@@ -229,6 +238,13 @@ eng::Template BrickTemplate() {
         GameObject* fire = Child(go, "Bomb Fire");
         AddSprite(fire, Sprite::Make(SpriteShape::Glow, Color(1, 0.5f, 0.1f, 1)), {2.1f, 2.1f},
                   kOrderBombFire);
+        // The dark badge in the top-right corner that carries the boom marker.
+        GameObject* badge = Child(fire, "Badge", kMarkerAt);
+        AddSprite(badge, Sprite::Make(SpriteShape::Circle, Color::Hex(0x11162b, 0.92f)),
+                  {0.34f, 0.34f}, kOrderMarker - 2);
+        GameObject* ring = Child(badge, "Ring");
+        AddSprite(ring, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffc857), "ring", 0.14f),
+                  {0.34f, 0.34f}, kOrderMarker - 1);
         fire->SetActive(false);
 
         GameObject* label = Child(go, "Number");
@@ -237,7 +253,7 @@ eng::Template BrickTemplate() {
         text->color = white;
         text->sortingOrder = kOrderLabel;
 
-        GameObject* marker = Child(go, "Boom Marker", {0.3f, 0.3f, 0});
+        GameObject* marker = Child(go, "Boom Marker", kMarkerAt);
         auto* markerRdr = AddSprite(marker, Sprite{}, {0.26f, 0.26f}, kOrderMarker);
         markerRdr->SetEnabled(false);
 
@@ -267,7 +283,7 @@ eng::Template BrickTemplate() {
         block->colliders = colliders;
         block->boomSpriteRdr = markerRdr;
         // Markers by boom kind: row, column, row and column, short cross, grid, ten balls.
-        const Color mark = Color::Hex(0xfff3c4);
+        const Color mark = Color::Hex(0xffd36b);
         block->boomSprite = {
             Sprite::Make(SpriteShape::Rect, mark, "boomRow"),
             Sprite::Make(SpriteShape::Rect, mark, "boomColumn"),
@@ -276,8 +292,8 @@ eng::Template BrickTemplate() {
             Sprite::Make(SpriteShape::RoundedSquare, mark, "boomGrid", 0.3f),
             Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a), "boomTenBalls", 0.35f),
         };
-        block->boomSpriteSize = {{0.3f, 0.08f}, {0.08f, 0.3f}, {0.3f, 0.3f},
-                                 {0.2f, 0.2f},  {0.26f, 0.26f}, {0.26f, 0.26f}};
+        block->boomSpriteSize = {{0.2f, 0.06f}, {0.06f, 0.2f}, {0.24f, 0.24f},
+                                 {0.11f, 0.11f}, {0.17f, 0.17f}, {0.17f, 0.17f}};
         block->bombFire = fire;
         block->dectectHorizontal = RowBlastTemplate();
         block->dectectVirtical = ColumnBlastTemplate();
@@ -311,6 +327,7 @@ eng::Template ExtraBallTemplate() {
 
 eng::Template StarTemplate() {
     return {"Star", [](GameObject* go) {
+        go->SetTag("destroyItem");  // a star that reaches the game-over line vanishes there
         GameObject* glow = Child(go, "Glow");
         AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color(1, 0.85f, 0.3f, 0.5f)), {1.6f, 1.6f},
                   kOrderItem - 1);

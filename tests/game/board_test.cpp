@@ -418,6 +418,29 @@ TEST_F(DangerLineTest, ExtraBallReachingTheGameOverLineIsCollected) {
     EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
 }
 
+TEST_F(DangerLineTest, StarReachingTheGameOverLineVanishesInsteadOfSlidingBelowTheFloor) {
+    Play();
+    SavedBoardEntry e(Spawned());
+    eng::Prefs::SetInt(HashConst::BlockSpawnedSize, e.n + 1);
+    eng::Vec3 above = board->gameOverDetector->position();
+    above.y += Pitch();
+    eng::GameObject* go = eng::Pool::Spawn(board->itemStarTemplate, above, board->transform());
+    go->transform()->SetLocalScale(board->itemCoinScale);
+    auto* star = go->GetComponent<Item>();
+    star->id = e.n;
+    board->itemSpawned.emplace_back(star);
+    const int coins = GameStatistic::CurrentCoin();
+    Frames(2);
+    ASSERT_TRUE(On(star));
+    board->rowsSpawned = 0;
+    board->ClassicModeProces();  // one pitch down: onto the line
+    Advance(0.4f);
+    EXPECT_FALSE(On(star));
+    EXPECT_EQ(e.alive(), 1) << "a restore must not bring it back";
+    EXPECT_EQ(GameStatistic::CurrentCoin(), coins) << "vanished, not collected";
+    EXPECT_FALSE(board->gameOverDetector->gameObject()->GetComponent<GameOverDetector>()->isGameOver);
+}
+
 TEST_F(DangerLineTest, WarningLineWarnsHalfASecondLaterUnlessTheGameIsOver) {
     for (bool over : {false, true}) {
         Play();
