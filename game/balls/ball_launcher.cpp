@@ -291,8 +291,10 @@ void BallLauncher::EndDrag() {
         if (endDragPosition.y >= transform()->position().y) {
             Release(worldPosition);
         } else {
+            // No shot: the whole aim goes, the ghost ball at the last hit point too.
             ShowRenderer(dottedLine, false);
             ShowRenderer(subDottedLine, false);
+            ShowRenderer(subLauncher, false);
         }
     }
     if (blockSpawner) blockSpawner->GameOverWarning(false);

@@ -187,6 +187,7 @@ TEST_F(BallsTest, PressesThatMustNotFire) {
         if (!c.button) {
             EXPECT_FALSE(Shown(launcher->dottedLine));
             EXPECT_FALSE(Shown(launcher->subDottedLine));
+            EXPECT_FALSE(Shown(launcher->subLauncher));
         }
     }
     // A level release still fires: any aim at the launcher's height counts.
@@ -239,7 +240,9 @@ TEST_F(BallsTest, AimingLineFollowsTheRayAndItsReflection) {
         launcher->worldPosition = p + Vec3{0.5f, -1, 0};
         launcher->OnDrag();
         EXPECT_NEAR(launcher->dottedLine->transform()->eulerZ(), c.lineRotation, 0.05f);
-        launcher->EndDrag();  // released below: no shot
+        launcher->EndDrag();  // released below: no shot, nothing of the aim left
+        EXPECT_FALSE(Shown(launcher->subLauncher));
+        EXPECT_FALSE(Shown(launcher->dottedLine));
     }
     EXPECT_TRUE(launcher->ableToLaunch);
 }
