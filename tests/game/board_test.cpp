@@ -7,6 +7,7 @@
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/particle_system.h"
 #include "game/board/border_controller.h"
 #include "game/board/game_over_detector.h"
 #include "game/board/item_ball.h"
@@ -260,11 +261,17 @@ TEST_F(BrickTest, LaserTakesThreeHitsAndBreaksAtThreeOrLess) {
 
 TEST_F(BrickTest, BallBreakScoresOneAndABlastScoresTheHitsLeftPlusOne) {
     Block* single = PlaceBrick(0, 1, 1);
+    const eng::Color colour = single->spriteRenderer->color;
     int score = Score();
     Hit(single);
     EXPECT_FALSE(On(single));
     EXPECT_EQ(SavedBoardEntry(single->id).alive(), 1);
     EXPECT_EQ(Score() - score, 1);
+    // The break shards take the brick's colour.
+    eng::GameObject* burst = scene->Find("Brick Burst");
+    ASSERT_NE(burst, nullptr);
+    const eng::Color shard = burst->GetComponent<eng::ParticleSystem>()->startColor;
+    EXPECT_EQ(eng::Color(shard.r, shard.g, shard.b, colour.a), colour);
 
     Block* boom = PlaceBrick(1, 3, 1, /*row blast*/ 1);
     Block* seven = PlaceBrick(6, 3, 7);
