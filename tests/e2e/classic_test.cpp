@@ -125,6 +125,26 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     EXPECT_GE(s["rowsSpawned"].get<int>(), 5);
     EXPECT_GT(s["score"].get<int>(), 0);
     EXPECT_GT(s["best"].get<int>(), 0);
+    int best = s["best"].get<int>();
+
+    // The end-of-game panel offers a new game, which starts fresh.
+    game.Step(60);
+    Json panel = game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}});
+    ASSERT_TRUE(panel["ok"].get<bool>()) << panel.dump();
+    EXPECT_TRUE(panel["active"].get<bool>());
+    Json click = game.Send({{"cmd", "click"}, {"path", "Canvas/GameOver/Panel/PlayAgainButton"}});
+    ASSERT_TRUE(click["ok"].get<bool>()) << click.dump();
+    game.Step(10);
+    s = game.State();
+    EXPECT_EQ(s["gameState"], "PLAY");
+    EXPECT_EQ(s["lastState"], "INIT_CLASSIC");
+    EXPECT_EQ(s["score"], 0);
+    EXPECT_EQ(s["best"], best) << "the best score is kept";
+    EXPECT_EQ(s["rowsSpawned"], 1);
+    EXPECT_EQ(s["launcher"]["ballCount"], 1);
+    for (auto& p : s["board"]["pieces"])
+        if (p["active"].get<bool>()) EXPECT_EQ(p["saved"]["CurrentRow"], 0) << p.dump();
+    EXPECT_FALSE(game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}})["active"].get<bool>());
 }
 
 TEST(Driver, BadCommandsAreAnsweredAndTheRunGoesOn) {
