@@ -139,6 +139,62 @@ TEST_F(ClassicRowTest, ColumnDrawsComeFirstUntilTheTwelfthRow) {
     }
 }
 
+TEST_F(ClassicRowTest, EveryDrawOfARowFallsInItsPlace) {
+    // The row replayed draw by draw from the same seed: which cells, which piece where, the
+    // hits, the boom kind and the ball value must all come out of the same draws.
+    struct Piece {
+        int column, type, hits, boom, ballValue;
+    };
+    for (int rows : {0, 4, 11, 25, 60}) {
+        for (std::uint64_t seed : {1u, 77u, 2024u}) {
+            eng::Random::Seed(seed);
+            bool extra = rows <= 10 ? true : eng::Random::Range(0, 2) == 0;
+            const bool star = rows > 10 ? eng::Random::Range(0, 2) == 0 : false;
+            std::vector<int> columns;
+            for (int c = 0; c < 9; ++c)
+                if (eng::Random::Range(0, 100) <= std::min(rows + 50, 100)) columns.push_back(c);
+            const int pick = eng::Random::Range(0, static_cast<int>(columns.size()));
+            std::vector<Piece> expected;
+            bool boomGiven = false;
+            for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
+                Piece p{columns[k], 0, 0, 0, 0};
+                if (k == pick && extra) {
+                    extra = false;
+                    p.type = star ? 2 : 1;
+                    p.ballValue = eng::Random::Range(0, 2) == 0 ? 1 : 2;
+                    p.hits = 1;
+                } else {
+                    p.hits = rows + eng::Random::Range(1, 3);
+                    if (k != pick) {
+                        const int boom = eng::Random::Range(0, 2);
+                        if (boom == 1 && !boomGiven) p.boom = eng::Random::Range(1, 5);
+                        if (boom == 1) boomGiven = true;
+                    }
+                }
+                expected.push_back(p);
+            }
+
+            eng::Random::Seed(seed);
+            board->rowsSpawned = rows;
+            const int from = Spawned();
+            board->ClassicModeProces();
+            ASSERT_EQ(Spawned() - from, static_cast<int>(expected.size()))
+                << "rows " << rows << " seed " << seed;
+            for (int k = 0; k < static_cast<int>(expected.size()); ++k) {
+                SavedBoardEntry e(from + k);
+                const Piece& p = expected[k];
+                EXPECT_EQ(e.Int(HashConst::CurrentCollum), p.column);
+                EXPECT_EQ(e.Int(HashConst::ItemType), p.type) << "rows " << rows << " k " << k;
+                EXPECT_EQ(e.Int(HashConst::BlockIDHit), p.hits) << "rows " << rows << " k " << k;
+                EXPECT_EQ(e.boomType(), p.boom) << "rows " << rows << " k " << k;
+                EXPECT_EQ(e.ballItem(), p.ballValue) << "rows " << rows << " k " << k;
+            }
+            EXPECT_EQ(board->rowsSpawned, rows + 1);
+            board->CleanScene();
+        }
+    }
+}
+
 TEST_F(ClassicRowTest, ClassicStartBuildsTheFirstRowInsideTheInitAndPlays) {
     eng::Random::Seed(7);
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
