@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
+#include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
@@ -53,6 +54,9 @@ constexpr int kOrderEffect = 20;
 
 // Where a brick's boom badge and marker sit: its top-right corner, clear of the number.
 constexpr Vec3 kMarkerAt{0.35f, 0.35f, 0};
+
+// A brick's outline at rest; a hit flashes it brighter for a moment.
+constexpr float kOutlineAlpha = 0.28f;
 
 const Color kBackdrop = Color::Hex(0x0b0f1f);
 const Color kFieldColor = Color::Hex(0x141a33);
@@ -232,7 +236,7 @@ eng::Template BrickTemplate() {
 
         GameObject* outline = Child(go, "Outline");
         auto* outlineRdr = AddSprite(outline, Sprite::Make(SpriteShape::RoundedSquare,
-                                                           Color(1, 1, 1, 0.28f), "square", 0.07f),
+                                                           Color(1, 1, 1, kOutlineAlpha), "square", 0.07f),
                                      {1, 1}, kOrderBrick + 1);
 
         GameObject* fire = Child(go, "Bomb Fire");
@@ -270,7 +274,19 @@ eng::Template BrickTemplate() {
             colliders.push_back(poly);
         }
 
+        // A hit flashes the outline and pops the number.
+        auto* animator = go->AddComponent<eng::Animator>();
+        animator->AddState("idle", {1.f, nullptr, false});
+        animator->AddState("onBlockHit", {0.14f, [outlineRdr, label](float t) {
+                                              const float k = 1 - t;
+                                              outlineRdr->sprite.color.a = kOutlineAlpha + 0.62f * k;
+                                              label->transform()->SetLocalScale(1 + 0.25f * k);
+                                          }});
+        animator->AddExitTransition("onBlockHit", "idle");
+        animator->SetDefaultState("idle");
+
         auto* block = go->AddComponent<Block>();
+        block->animator = animator;
         block->spriteRenderer = main;
         block->outLine = outlineRdr;
         block->text = text;
@@ -278,7 +294,7 @@ eng::Template BrickTemplate() {
         for (auto& s : shapes) {
             block->blockShape.push_back(Sprite::Make(s.shape, white, s.name));
             block->shapeOuntLine.push_back(
-                Sprite::Make(s.shape, Color(1, 1, 1, 0.28f), s.name, 0.07f));
+                Sprite::Make(s.shape, Color(1, 1, 1, kOutlineAlpha), s.name, 0.07f));
         }
         block->colliders = colliders;
         block->boomSpriteRdr = markerRdr;

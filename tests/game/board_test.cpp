@@ -7,6 +7,7 @@
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/board/border_controller.h"
 #include "game/board/game_over_detector.h"
@@ -285,6 +286,8 @@ TEST_F(BrickTest, ColourFollowsTheHitBandAndAHitRecolours) {
     }
     b->SetHits(5);
     Hit(b);
+    ASSERT_NE(b->animator, nullptr);
+    EXPECT_EQ(b->animator->currentState(), "onBlockHit");
     EXPECT_EQ(b->hitsRemaining, 4);
     EXPECT_EQ(b->text->text, "4");
     EXPECT_NE(std::find(b->colors.begin(), b->colors.end(), b->spriteRenderer->color),
