@@ -23,6 +23,7 @@
 #include "game/balls/ball_return.h"
 #include "game/balls/fake_ball.h"
 #include "game/board/block_spawner.h"
+#include "game/board/game_over_detector.h"
 #include "game/board/item.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
@@ -284,11 +285,20 @@ void BallLauncher::Aim(Vec3 aim) {
     }
 }
 
+bool BallLauncher::GameOverPending() const {
+    BlockSpawner* board = blockSpawner ? blockSpawner : BlockSpawner::instance;
+    if (!board || !board->gameOverDetector) return false;
+    auto* line = board->gameOverDetector->gameObject()->GetComponent<GameOverDetector>();
+    return line && line->isGameOver;
+}
+
 void BallLauncher::EndDrag() {
     ShowRenderer(arrowLauncher, false);
     if (dragStarted) {
         dragStarted = false;
-        if (endDragPosition.y >= transform()->position().y) {
+        // Once a brick has reached the game-over line the game is lost: the last moments
+        // before the end fire nothing, so no turn can step the rows past the floor.
+        if (endDragPosition.y >= transform()->position().y && !GameOverPending()) {
             Release(worldPosition);
         } else {
             // No shot: the whole aim goes, the ghost ball at the last hit point too.

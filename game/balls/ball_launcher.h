@@ -88,6 +88,8 @@ public:
     void StartDrag();
     void OnDrag();
     void EndDrag();
+    // A brick has reached the game-over line and the game is about to end.
+    bool GameOverPending() const;
     // The launch sequence.
     eng::Routine LaunchBalls();
     // Gives every ball back to the pool and empties the ball set; a launch sequence or a

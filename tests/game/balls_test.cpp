@@ -27,6 +27,7 @@
 #include "game/balls/fake_ball.h"
 #include "game/balls/return_ball.h"
 #include "game/board/block_spawner.h"
+#include "game/board/game_over_detector.h"
 #include "game/board/item.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
@@ -597,6 +598,45 @@ TEST(BallsSceneTest, LauncherStandsOnTheFloorOfTheLaidOutFieldFromTheFirstFrame)
         ASSERT_EQ(GameCoreManager::GAMESTATE(), GameState::IDLE);
         EXPECT_NEAR(BallLauncher::instance->transform()->position().y,
                     BallReturn::instance->transform()->position().y + 0.15f, 1e-4f);
+    }
+    eng::Store::SetCurrent(nullptr);
+}
+
+TEST(BallsSceneTest, NothingFiresOnceABrickHasReachedTheGameOverLine) {
+    eng::Log::SetEcho(false);
+    auto store = eng::Store::OpenMemory();
+    eng::Store::SetCurrent(store.get());
+    {
+        eng::Scene scene;
+        eng::InstallEngineSystems(scene, {.openAudioDevice = false});
+        BuildGameScene(scene, {});
+        scene.Frame(kFrame);
+        GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+        scene.Frame(kFrame);
+        BallLauncher* launcher = BallLauncher::instance;
+        ASSERT_TRUE(launcher->ableToLaunch);
+        auto* line = BlockSpawner::instance->gameOverDetector->gameObject()
+                         ->GetComponent<GameOverDetector>();
+        ASSERT_NE(line, nullptr);
+        line->isGameOver = true;  // a brick has just touched the line; the end is 0.4 s away
+
+        int launches = 0;
+        BallLauncher::OnLaunchBall += [&] { ++launches; };
+        launcher->worldPosition = launcher->transform()->position() + Vec3{0.5f, 3, 0};
+        launcher->StartDrag();
+        launcher->OnDrag();
+        launcher->EndDrag();
+        EXPECT_EQ(launches, 0);
+        EXPECT_TRUE(launcher->ableToLaunch);
+        EXPECT_FALSE(launcher->dottedLine->gameObject()->activeInHierarchy());
+
+        // Play going on again (a continue) arms the line and the launcher fires.
+        GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+        GameCoreManager::SetGAMESTATE(GameState::PLAY);
+        launcher->StartDrag();
+        launcher->OnDrag();
+        launcher->EndDrag();
+        EXPECT_EQ(launches, 1);
     }
     eng::Store::SetCurrent(nullptr);
 }
