@@ -17,7 +17,7 @@ void BallAddLabel::Awake() {
 void BallAddLabel::OnEnable() {
     elapsed_ = 0;
     startY_ = transform()->position().y;
-    if (label) label->color.a = 1;
+    if (label) label->color.a = label->outlineColor.a = 1;
 }
 
 void BallAddLabel::Update() {
@@ -25,7 +25,8 @@ void BallAddLabel::Update() {
     float t = duration > 0 ? std::min(elapsed_ / duration, 1.f) : 1.f;
     eng::Vec3 p = transform()->position();
     transform()->SetPosition({p.x, startY_ + rise * eng::EaseValue(eng::Ease::OutQuad, t), p.z});
-    if (label) label->color.a = 1.f - eng::EaseValue(eng::Ease::InQuad, t);
+    // The outline fades with the text, or a fading label would turn into a dark smudge.
+    if (label) label->color.a = label->outlineColor.a = 1.f - eng::EaseValue(eng::Ease::InQuad, t);
     if (t >= 1.f) eng::Pool::Recycle(gameObject());
 }
 
