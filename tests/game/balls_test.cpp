@@ -583,60 +583,60 @@ TEST_F(BallsTest, AMarkerStillFlyingWhenTheNextTurnStartsIsNotReusedHalfWay) {
     EXPECT_NEAR(first->transform()->localScale().x, 0.2f, 1e-4f);
 }
 
-TEST(BallsSceneTest, LauncherStandsOnTheFloorOfTheLaidOutFieldFromTheFirstFrame) {
-    eng::Log::SetEcho(false);
-    auto store = eng::Store::OpenMemory();
-    eng::Store::SetCurrent(store.get());
-    {
-        eng::Scene scene;
-        eng::InstallEngineSystems(scene, {.openAudioDevice = false});
-        BuildGameScene(scene, {});
-        scene.Frame(kFrame);  // the board lays out the field and moves the floor
-        ASSERT_NE(BallLauncher::instance, nullptr);
-        ASSERT_NE(BallReturn::instance, nullptr);
-        // Still in the menus: no game has placed the launcher yet.
-        ASSERT_EQ(GameCoreManager::GAMESTATE(), GameState::IDLE);
-        EXPECT_NEAR(BallLauncher::instance->transform()->position().y,
-                    BallReturn::instance->transform()->position().y + 0.15f, 1e-4f);
+// The whole game scene, as the program builds it.
+class BallsSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetEcho(false);
+        store = eng::Store::OpenMemory();
+        eng::Store::SetCurrent(store.get());
+        scene = std::make_unique<eng::Scene>();
+        eng::InstallEngineSystems(*scene, {.openAudioDevice = false});
+        BuildGameScene(*scene, {});
+        scene->Frame(kFrame);  // the board lays out the field and moves the floor
     }
-    eng::Store::SetCurrent(nullptr);
+    void TearDown() override {
+        scene.reset();
+        eng::Store::SetCurrent(nullptr);
+    }
+    std::unique_ptr<eng::Store> store;
+    std::unique_ptr<eng::Scene> scene;
+};
+
+TEST_F(BallsSceneTest, LauncherStandsOnTheFloorOfTheLaidOutFieldFromTheFirstFrame) {
+    ASSERT_NE(BallLauncher::instance, nullptr);
+    ASSERT_NE(BallReturn::instance, nullptr);
+    // Still in the menus: no game has placed the launcher yet.
+    ASSERT_EQ(GameCoreManager::GAMESTATE(), GameState::IDLE);
+    EXPECT_NEAR(BallLauncher::instance->transform()->position().y,
+                BallReturn::instance->transform()->position().y + 0.15f, 1e-4f);
 }
 
-TEST(BallsSceneTest, NothingFiresOnceABrickHasReachedTheGameOverLine) {
-    eng::Log::SetEcho(false);
-    auto store = eng::Store::OpenMemory();
-    eng::Store::SetCurrent(store.get());
-    {
-        eng::Scene scene;
-        eng::InstallEngineSystems(scene, {.openAudioDevice = false});
-        BuildGameScene(scene, {});
-        scene.Frame(kFrame);
-        GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
-        scene.Frame(kFrame);
-        BallLauncher* launcher = BallLauncher::instance;
-        ASSERT_TRUE(launcher->ableToLaunch);
-        auto* line = BlockSpawner::instance->gameOverDetector->gameObject()
-                         ->GetComponent<GameOverDetector>();
-        ASSERT_NE(line, nullptr);
-        line->isGameOver = true;  // a brick has just touched the line; the end is 0.4 s away
+TEST_F(BallsSceneTest, NothingFiresOnceABrickHasReachedTheGameOverLine) {
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    scene->Frame(kFrame);
+    BallLauncher* launcher = BallLauncher::instance;
+    ASSERT_TRUE(launcher->ableToLaunch);
+    auto* line =
+        BlockSpawner::instance->gameOverDetector->gameObject()->GetComponent<GameOverDetector>();
+    ASSERT_NE(line, nullptr);
+    line->isGameOver = true;  // a brick has just touched the line; the end is 0.4 s away
 
-        int launches = 0;
-        BallLauncher::OnLaunchBall += [&] { ++launches; };
-        launcher->worldPosition = launcher->transform()->position() + Vec3{0.5f, 3, 0};
-        launcher->StartDrag();
-        launcher->OnDrag();
-        launcher->EndDrag();
-        EXPECT_EQ(launches, 0);
-        EXPECT_TRUE(launcher->ableToLaunch);
-        EXPECT_FALSE(launcher->dottedLine->gameObject()->activeInHierarchy());
+    int launches = 0;
+    BallLauncher::OnLaunchBall += [&] { ++launches; };
+    launcher->worldPosition = launcher->transform()->position() + Vec3{0.5f, 3, 0};
+    launcher->StartDrag();
+    launcher->OnDrag();
+    launcher->EndDrag();
+    EXPECT_EQ(launches, 0);
+    EXPECT_TRUE(launcher->ableToLaunch);
+    EXPECT_FALSE(launcher->dottedLine->gameObject()->activeInHierarchy());
 
-        // Play going on again (a continue) arms the line and the launcher fires.
-        GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
-        GameCoreManager::SetGAMESTATE(GameState::PLAY);
-        launcher->StartDrag();
-        launcher->OnDrag();
-        launcher->EndDrag();
-        EXPECT_EQ(launches, 1);
-    }
-    eng::Store::SetCurrent(nullptr);
+    // Play going on again (a continue) arms the line and the launcher fires.
+    GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+    GameCoreManager::SetGAMESTATE(GameState::PLAY);
+    launcher->StartDrag();
+    launcher->OnDrag();
+    launcher->EndDrag();
+    EXPECT_EQ(launches, 1);
 }
