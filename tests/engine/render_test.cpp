@@ -196,6 +196,54 @@ TEST(RenderOffscreen, ShapesPivotRotationScaleAndFill) {
     EXPECT_TRUE(Near(o.At(img, {0.25f, -4.25f}), bg));
 }
 
+// Each procedural shape covers the parts of its box its name says and leaves the others empty.
+TEST(RenderOffscreen, EveryShapeFillsItsOwnPartOfItsBox) {
+    struct Case {
+        const char* name;
+        SpriteShape shape;
+        Vec2 size;
+        std::vector<Vec2> filled, empty;  // offsets from the centre, in world units
+    };
+    const float c = 0.35f;  // towards a corner of a unit box, clear of the diagonal
+    const std::vector<Case> cases = {
+        {"TriangleBL", SpriteShape::TriangleBL, {1, 1}, {{-c, -c}}, {{c, c}}},
+        {"TriangleBR", SpriteShape::TriangleBR, {1, 1}, {{c, -c}}, {{-c, c}}},
+        {"TriangleTL", SpriteShape::TriangleTL, {1, 1}, {{-c, c}}, {{c, -c}}},
+        {"TriangleTR", SpriteShape::TriangleTR, {1, 1}, {{c, c}}, {{-c, -c}}},
+        {"RoundedSquare", SpriteShape::RoundedSquare, {1, 1}, {{0, 0}, {0.45f, 0}, {0, -0.45f}},
+         {{0.48f, 0.48f}, {-0.48f, -0.48f}}},
+        {"Star", SpriteShape::Star, {1, 1}, {{0, 0}, {0, 0.4f}}, {{0.45f, 0.45f}, {-0.45f, -0.45f}}},
+        // Dots as wide as the line, one every two widths from the bottom: at -1.8, -1.0 ... 1.4.
+        {"DottedLine", SpriteShape::DottedLine, {0.4f, 4}, {{0, -1.8f}, {0, -1.0f}, {0, 1.4f}},
+         {{0, -1.4f}, {0, -0.6f}, {0, 1.8f}, {0.15f, -1.95f}}},
+    };
+    Offscreen o;
+    const Vec2 places[] = {{-2, 3.5f}, {0, 3.5f}, {2, 3.5f}, {-2, 1.5f}, {0, 1.5f}, {2, 1.5f}, {0, -2.5f}};
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        o.Sprite(cases[i].shape, kRed, Vec3(places[i]), cases[i].size);
+    PixelImage img = o.rs->Capture();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (Vec2 d : cases[i].filled)
+            EXPECT_TRUE(Near(o.At(img, places[i] + d), ToRgb(kRed))) << d.x << "," << d.y;
+        for (Vec2 d : cases[i].empty)
+            EXPECT_TRUE(Near(o.At(img, places[i] + d), ToRgb(kBackground))) << d.x << "," << d.y;
+    }
+}
+
+// A glow is brightest in its middle and fades out to nothing at its edge.
+TEST(RenderOffscreen, GlowFadesFromTheMiddleToItsEdge) {
+    Offscreen o;
+    o.Sprite(SpriteShape::Glow, Color::White(), {0, 0, 0}, {2, 2});
+    PixelImage img = o.rs->Capture();
+    int middle = o.At(img, {0, 0}).r, half = o.At(img, {0.5f, 0}).r, edge = o.At(img, {0.98f, 0}).r;
+    int bg = ToRgb(kBackground).r;
+    EXPECT_GT(middle, half);
+    EXPECT_GT(half, bg + 10);
+    EXPECT_LE(edge, bg + 8);
+    EXPECT_NEAR(o.At(img, {0, 0.5f}).r, half, 6) << "round, not stretched";
+}
+
 TEST(RenderOffscreen, CircleEdgesAreAntiAliased) {
     Offscreen o;
     o.Sprite(SpriteShape::Circle, Color::White(), {0, 0, 0}, {2, 2});
