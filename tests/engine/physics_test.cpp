@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tweens.h"
 
 using namespace eng;
 
@@ -324,6 +325,30 @@ TEST_F(PhysicsTest, BulletsNeverPassThroughThinWallsOrMovingBricks) {
             ASSERT_FALSE(std::fabs(d.x) < 0.2f && std::fabs(d.y) < 0.2f)
                 << "inside " << b->name() << " at step " << i;
         }
+    }
+}
+
+TEST_F(PhysicsTest, CollidersMovedByATweenAreHitWhereTheTweenLeftThem) {
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic brick" : "static brick");
+        SetUp();
+        GameObject* brick = Box("brick", {-2, 1}, {0.5f, 0.5f});
+        if (kinematic) brick->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+        auto* onBrick = brick->AddComponent<Recorder>();
+        Tweens::Move(brick->transform(), {0, 0, 0}, 0.2f);
+        Step(15);
+        ASSERT_FALSE(Tweens::liveCount()) << "the tween has ended";
+
+        RaycastHit2D hit = Physics2D::Raycast({0, -3}, {0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.gameObject, brick);
+        EXPECT_NEAR(hit.point.y, -0.25f, 1e-3f);
+
+        GameObject* ball = Ball("ball", {0, -2}, {0, 10});
+        Step(30);
+        ASSERT_EQ(onBrick->hits.size(), 1u);
+        EXPECT_EQ(onBrick->hits[0].gameObject, ball);
+        EXPECT_LT(ball->GetComponent<Rigidbody2D>()->velocity().y, 0) << "bounced back down";
     }
 }
 
