@@ -19,6 +19,7 @@
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
 #include "game/board/block.h"
+#include "game/board/boss.h"
 #include "game/board/border_controller.h"
 #include "game/board/detect_boom.h"
 #include "game/board/item.h"
@@ -384,6 +385,9 @@ void BlockSpawner::OnBomb() {
         if (auto* block = dynamic_cast<Block*>(it)) {
             block->DoExplosion();
             block->ReturnToPool();
+        } else if (auto* boss = dynamic_cast<Boss*>(it)) {
+            boss->DoExplosion();
+            boss->ReturnToPool();
         }
     }
 }
@@ -391,7 +395,10 @@ void BlockSpawner::OnBomb() {
 void BlockSpawner::DoThunder() {
     for (Item* it : DistinctPieces(itemSpawned)) {
         if (!it->gameObject()->activeInHierarchy()) continue;
-        if (auto* block = dynamic_cast<Block*>(it)) block->DoLaze();
+        if (auto* block = dynamic_cast<Block*>(it))
+            block->DoLaze();
+        else if (auto* boss = dynamic_cast<Boss*>(it))
+            boss->DoLaze();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/pool/pool.h"
 #include "engine/scene/game_object.h"
 #include "game/board/block.h"
+#include "game/board/boss.h"
 
 namespace game {
 
@@ -20,7 +21,10 @@ void DetectLaze::OnTriggerEnter2D(eng::Collider2D* other) {
     if (!other || !gameObject()->activeInHierarchy()) return;
     eng::GameObject* go = other->gameObject();
     if (!go->activeInHierarchy()) return;
-    if (auto* block = go->GetComponent<Block>()) block->DoLaze();
+    if (auto* block = go->GetComponent<Block>())
+        block->DoLaze();
+    else if (auto* boss = go->GetComponent<Boss>())
+        boss->DoLaze();
 }
 
 }  // namespace game

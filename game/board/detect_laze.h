@@ -1,5 +1,5 @@
 // DetectLaze: a laser detector. Switched on, it lives 0.025 s; every brick it touches
-// meanwhile takes laser damage (3 hits).
+// meanwhile takes laser damage (3 hits); so does a boss.
 #pragma once
 #include "engine/scene/component.h"
 

@@ -12,6 +12,7 @@
 #include "game/balls/ball_return.h"
 #include "game/board/block.h"
 #include "game/board/block_spawner.h"
+#include "game/board/boss.h"
 #include "game/board/item.h"
 #include "game/board/item_ball.h"
 #include "game/board/item_star.h"
@@ -30,6 +31,7 @@ namespace {
 Json Vec(eng::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 const char* KindOf(const Item* it) {
+    if (dynamic_cast<const Boss*>(it)) return "boss";
     if (dynamic_cast<const Block*>(it)) return it->isBoss ? "boss" : "brick";
     if (dynamic_cast<const ItemBall*>(it)) return "ball";
     if (dynamic_cast<const ItemStar*>(it)) return "star";
@@ -110,6 +112,7 @@ void DescribeGameState(Json& out) {
                    {"active", it->gameObject()->activeInHierarchy()},
                    {"position", Vec(it->transform()->position())}};
             if (auto* b = dynamic_cast<Block*>(it)) p["hits"] = b->hitsRemaining;
+            if (auto* b = dynamic_cast<Boss*>(it)) p["hits"] = b->totalHit;
             if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
             pieces.push_back(std::move(p));
         }

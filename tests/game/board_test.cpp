@@ -6,10 +6,12 @@
 #include "engine/platform/random.h"
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/board/border_controller.h"
+#include "game/board/boss.h"
 #include "game/board/game_over_detector.h"
 #include "game/board/item_ball.h"
 #include "tests/game/board_fixture.h"
@@ -383,6 +385,77 @@ TEST_F(BrickTest, DetectorsActOnWhatTheyTouchAndSwitchOffAtOnce) {
     EXPECT_FALSE(laser->activeSelf());
     EXPECT_FALSE(blast->activeSelf());
     EXPECT_EQ(eng::Pool::FreeCount("Row Blast"), 1);
+}
+
+// A boss as a boss level places it: pooled, listed among the level's pieces.
+Boss* PlaceBoss(BlockSpawner* board, eng::Vec3 at) {
+    static const eng::Template tmpl{"Test Boss", [](eng::GameObject* go) {
+        go->AddComponent<eng::BoxCollider2D>(eng::Vec2{1, 1});
+        go->scene()->CreateObject("Label", go)->AddComponent<eng::TextRenderer>("", 0.4f);
+        go->AddComponent<Boss>();
+    }};
+    auto* boss = eng::Pool::Spawn(tmpl, at, board->transform())->GetComponent<Boss>();
+    board->itemSpawned.emplace_back(boss);
+    board->blockLevel.emplace_back(boss);
+    return boss;
+}
+
+bool Listed(const std::vector<eng::Ref<Item>>& list, Item* it) {
+    return std::any_of(list.begin(), list.end(), [it](auto& r) { return r.Get() == it; });
+}
+
+TEST_F(BrickTest, TheBossTakesAThousandBallHitsAndThreeFromALaserButNoBlast) {
+    GameCoreManager::playeMode = 1;
+    Boss* boss = PlaceBoss(board, Cell(4, 2));
+    eng::ObjectRef bossObject(boss->gameObject());
+    Frames(1);
+    EXPECT_TRUE(boss->isBoss);
+    EXPECT_EQ(boss->txt->text, "1000");
+
+    // A blast detector leaves it alone; a laser detector takes 3.
+    eng::GameObject* blast = eng::Pool::Spawn(RowBlastTemplate(), boss->transform()->position());
+    blast->transform()->SetLocalScale({0.3f, 0.1f, 1});
+    Frames(4);
+    EXPECT_EQ(boss->totalHit, 1000);
+    eng::Pool::Spawn(LaserDetectorTemplate(), boss->transform()->position());
+    Frames(4);
+    EXPECT_EQ(boss->totalHit, 997);
+    EXPECT_EQ(boss->txt->text, "997");
+
+    // The last ball hit shows 0, clears it from the level and destroys it for good.
+    for (int i = 0; i < 996; ++i) boss->OnCollisionEnter2D(eng::Collision2D{});
+    EXPECT_EQ(boss->txt->text, "1");
+    EXPECT_TRUE(Listed(board->blockLevel, boss));
+    boss->OnCollisionEnter2D(eng::Collision2D{});
+    EXPECT_EQ(boss->txt->text, "0");
+    EXPECT_FALSE(Listed(board->blockLevel, boss));
+    Frames(1);
+    EXPECT_FALSE(bossObject);
+    EXPECT_EQ(eng::Pool::FreeCount("Test Boss"), 0);
+}
+
+TEST_F(BrickTest, ALaserFinishesABossWithThreeLeftAndThunderAndBombReachIt) {
+    GameCoreManager::playeMode = 1;
+    Boss* lasered = PlaceBoss(board, Cell(1, 2));
+    Boss* thundered = PlaceBoss(board, Cell(4, 2));
+    Boss* bombed = PlaceBoss(board, Cell(7, 2));
+    Frames(1);
+    lasered->totalHit = 3;
+    lasered->DoLaze();
+    EXPECT_EQ(lasered->totalHit, 0);
+    EXPECT_EQ(lasered->blockLevelAlive, 1);
+    EXPECT_FALSE(On(lasered));
+    EXPECT_FALSE(Listed(board->blockLevel, lasered));
+    EXPECT_EQ(eng::Pool::FreeCount("Test Boss"), 1);  // back to the pool, not destroyed
+
+    board->DoThunder();
+    EXPECT_EQ(thundered->totalHit, 997);
+    EXPECT_EQ(bombed->totalHit, 997);
+    board->OnBomb();
+    EXPECT_FALSE(On(thundered));
+    EXPECT_FALSE(On(bombed));
+    EXPECT_TRUE(board->blockLevel.empty());
+    EXPECT_EQ(eng::Pool::FreeCount("Test Boss"), 3);
 }
 
 TEST_F(BrickTest, TenBallKindRaisesTheHookOnceWithItsPosition) {
