@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
@@ -106,6 +110,45 @@ TEST(Window, ShowsTheSamePictureAsTheOffscreenBackEnd) {
     const std::uint8_t* core = onScreen.At(270 + 48, 480);
     EXPECT_GT(core[0], 200);
     EXPECT_GT(core[2], 200);
+}
+
+TEST(Window, AResizedWindowKeepsThePlayAreaCentredAtItsAspect) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: no X server for a real window";
+    Scene scene;
+    auto* rs = scene.AddSystem<RenderSystem>();
+    ASSERT_TRUE(rs->OpenWindow(540, 960, "Rowbreaker resize test")) << rs->error();
+    BuildScene(scene);
+    scene.Frame(1 / 60.f, true);
+    SDL_Window* window = SDL_RenderGetWindow(rs->backend()->sdl());
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 960, 540);  // turned to landscape
+    int w = 0, h = 0;
+    for (int i = 0; i < 200 && w != 960; ++i) {  // the X server answers in its own time
+        SDL_Delay(5);
+        scene.Frame(1 / 60.f, true);
+        rs->backend()->OutputSize(w, h);
+    }
+    ASSERT_EQ(w, 960) << "the window was not resized";
+    ASSERT_EQ(h, 540);
+    scene.Frame(1 / 60.f, true);
+    EXPECT_EQ(Screen::windowWidth(), 960);
+    EXPECT_EQ(Screen::viewport(), Screen::FitViewport(960, 540));
+    EXPECT_NEAR(Screen::height() / float(Screen::width()), 16.f / 9.f, 0.01f);
+
+    PixelImage img = rs->Capture();
+    ASSERT_EQ(img.width, 960);
+    ASSERT_EQ(img.height, 540);
+    // The ball's white core is still at its place in the (now smaller) centred play area, and
+    // the bars beside it are plain.
+    PixelRect vp = Screen::viewport();
+    float scale = vp.h / 960.f;
+    const std::uint8_t* core = img.At(480 + int(48 * scale), 270);
+    EXPECT_GT(core[0], 200);
+    EXPECT_GT(core[2], 200);
+    const std::uint8_t* left = img.At(vp.x / 2, 270);
+    const std::uint8_t* right = img.At(vp.x + vp.w + vp.x / 2, 270);
+    EXPECT_EQ(std::vector<std::uint8_t>(left, left + 3), std::vector<std::uint8_t>(right, right + 3));
 }
 
 TEST(Window, WithoutADisplayOpeningFailsWithAClearMessage) {
