@@ -143,7 +143,7 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     EXPECT_EQ(s["rowsSpawned"], 1);
     EXPECT_EQ(s["launcher"]["ballCount"], 1);
     for (auto& p : s["board"]["pieces"])
-        if (p["active"].get<bool>()) EXPECT_EQ(p["saved"]["CurrentRow"], 0) << p.dump();
+        if (p["active"].get<bool>()) { EXPECT_EQ(p["saved"]["CurrentRow"], 0) << p.dump(); }
     EXPECT_FALSE(game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}})["active"].get<bool>());
 }
 

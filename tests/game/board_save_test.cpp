@@ -50,7 +50,9 @@ TEST_F(SavedBoardTest, RowsWriteEntriesAndTheStepUpdatesThem) {
         EXPECT_EQ(e.Int(HashConst::BlockID), i);
         const bool brick = dynamic_cast<Block*>(it) != nullptr;
         EXPECT_EQ(e.Int(HashConst::ItemType) == 0, brick);
-        if (brick) EXPECT_EQ(e.Int(HashConst::BlockIDHit), static_cast<Block*>(it)->hitsRemaining);
+        if (brick) {
+            EXPECT_EQ(e.Int(HashConst::BlockIDHit), static_cast<Block*>(it)->hitsRemaining);
+        }
         EXPECT_EQ(e.Float(HashConst::BlockIDX), it->transform()->position().x);
         EXPECT_EQ(e.Float(HashConst::BlockIDY), it->transform()->position().y);
         EXPECT_EQ(e.alive(), 0);
@@ -99,7 +101,7 @@ TEST_F(SavedBoardTest, ExtraBallCollectedOnceAddsItsValue) {
         EXPECT_EQ(eng::Prefs::GetInt(HashConst::BallCalssicMode) - stored, c.storedGain);
         EXPECT_EQ(BallLauncher::collectedBallCount - collected, 1);
         ASSERT_EQ(launcher->fakeBalls.size() - tokens, static_cast<size_t>(c.tokens));
-        if (c.tokens) EXPECT_EQ(launcher->fakeBalls.back()->valueAdd, c.value);
+        if (c.tokens) { EXPECT_EQ(launcher->fakeBalls.back()->valueAdd, c.value); }
     }
 }
 

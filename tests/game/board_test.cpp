@@ -77,7 +77,7 @@ TEST_F(ClassicRowTest, SeededRowsKeepTheRowRules) {
         RowCount c = CheckRow(board, from, to, r);
         EXPECT_LE(c.booms, 1) << "row " << r;
         EXPECT_LE(c.balls + c.stars, 1) << "row " << r;
-        if (r >= 49) EXPECT_EQ(to - from, 9) << "row " << r;
+        if (r >= 49) { EXPECT_EQ(to - from, 9) << "row " << r; }
         if (r <= 10 && to > from) {
             EXPECT_EQ(c.balls, 1) << "row " << r;
             EXPECT_EQ(c.stars, 0) << "row " << r;
