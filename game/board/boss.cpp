@@ -37,7 +37,7 @@ void Boss::OnCollisionEnter2D(const eng::Collision2D&) {
         ShowHits();
         return;
     }
-    if (txt) txt->text = "0";
+    ShowHits();  // the last hit leaves it at 0
     ClearFromLevel(this);
     if (IsSet(breakParticle)) PlayEffect(breakParticle, transform()->position(), 1.f);
     gameObject()->scene()->Destroy(gameObject());
