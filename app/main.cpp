@@ -118,7 +118,6 @@ int main(int argc, char** argv) {
         }
 
         game::GameSceneOptions gameOptions;
-        gameOptions.seed = o.seed.value_or(0);
         gameOptions.start = o.start.empty() && !o.headless && !o.demo ? "classic" : o.start;
         gameOptions.autoplay = o.autoplay;
         gameOptions.turns = o.turns;

@@ -1,6 +1,5 @@
 // Assembles the one game scene: managers, field, launcher, board, templates and look.
 #pragma once
-#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,11 +11,9 @@ class GameObject;
 namespace game {
 
 struct GameSceneOptions {
-    bool withWindow = false;  // drawing back end chosen by the app; the scene does not care
-    std::uint64_t seed = 0;   // random source seed (0: from the clock)
-    std::string start;        // "", "classic", "level:N", "100balls": start at once
-    bool autoplay = false;    // a bot plays every turn
-    int turns = 0;            // with autoplay: how many turns to play (0: no end)
+    std::string start;      // "", "classic", "level:N", "100balls": start at once
+    bool autoplay = false;  // a bot plays every turn
+    int turns = 0;          // with autoplay: how many turns to play (0: no end)
 };
 
 // The scene objects other builders hang their parts under.
