@@ -1,15 +1,22 @@
 #include "game/balls/auto_player.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/platform/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/static_reset.h"
+#include "engine/scene/transform.h"
 #include "engine/time/time.h"
+#include "game/balls/ball.h"
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_layers.h"
 #include "game/balls/ball_return.h"
+#include "game/board/block.h"
+#include "game/board/block_spawner.h"
+#include "game/board/item_ball.h"
 #include "game/core/game_core_manager.h"
 
 namespace game {
@@ -19,12 +26,64 @@ using eng::Vec3;
 
 namespace {
 // Shots flatter than this (degrees above the horizon) can bounce flat for ever.
-constexpr float kMinElevation = 12.f;
+constexpr float kMinElevation = 10.f;
+// A ball of the template at the launcher's scale, when no ball can be measured.
+constexpr float kDefaultBallRadius = 0.1f;
+// A traced path stops after this much travel.
+constexpr float kMaxPathLength = 80.f;
 
-bool IsWall(const eng::RaycastHit2D& hit) {
-    if (!hit.gameObject) return true;
-    const std::string& n = hit.gameObject->name();
-    return n.find("Wall") != std::string::npos;
+bool IsWall(const eng::GameObject* go) {
+    return !go || go->name().find("Wall") != std::string::npos;
+}
+
+// World radius of an object's circle collider (0 when it has none).
+float CircleRadius(eng::GameObject* go) {
+    auto* c = go ? go->GetComponent<eng::CircleCollider2D>() : nullptr;
+    if (!c) return 0;
+    Vec3 s = go->transform()->lossyScale();
+    return c->radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+// Closest approach of point p to the segment a-b.
+float SegmentDistance(Vec2 a, Vec2 b, Vec2 p) {
+    Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    float t = len2 > 0 ? std::clamp(Vec2::Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return Vec2::Distance(a + ab * t, p);
+}
+
+// Where a ball of radius r moving from pos along dir first touches a shape on the aim layer:
+// the centre ray and two rays along the ball's sides, each turned into the centre's travel to
+// the plane of the face it met. Empty when nothing lies ahead.
+struct Contact {
+    bool found = false;
+    float travel = 0;
+    Vec2 normal{};
+    eng::GameObject* object = nullptr;
+};
+
+Contact CastBall(Vec2 pos, Vec2 dir, float r) {
+    Contact best;
+    const Vec2 side{-dir.y, dir.x};
+    for (float o : {0.f, r, -r}) {
+        Vec2 from = pos + side * o;
+        eng::RaycastHit2D hit =
+            eng::Physics2D::Raycast(from, dir, eng::Physics2D::kInfinity, kAimLayerMask);
+        if (!hit) continue;
+        float approach = -Vec2::Dot(dir, hit.normal);  // > 0 when moving into the face
+        float travel = hit.distance;
+        if (approach > 0.05f) {
+            float gap = Vec2::Dot(pos - hit.point, hit.normal);  // centre's height over the face
+            travel = std::clamp((gap - r) / approach, 0.f, hit.distance);
+        }
+        if (!best.found || travel < best.travel) {
+            best.found = true;
+            best.travel = travel;
+            best.normal = hit.normal;
+            best.object = hit.gameObject;
+        }
+    }
+    return best;
 }
 }  // namespace
 
@@ -64,42 +123,155 @@ void AutoPlayer::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-// A shot is worth more when it meets a brick, and more still the lower that brick stands;
-// a wall bounce is followed once.
-float AutoPlayer::Score(Vec2 origin, Vec2 dir) const {
-    float score = 0;
-    float weight = 1.f;
-    for (int bounce = 0; bounce < 2; ++bounce) {
-        eng::RaycastHit2D hit =
-            eng::Physics2D::Raycast(origin, dir, eng::Physics2D::kInfinity, kAimLayerMask);
-        if (!hit) break;
-        if (!IsWall(hit)) {
-            float height = hit.point.y - launcher->transform()->position().y;
-            score += weight * (10.f + 20.f / (1.f + std::max(height, 0.f)));
+AutoPlayer::Field AutoPlayer::ReadField() const {
+    Field f;
+    Vec3 p = launcher->transform()->position();
+    f.floorY = p.y;
+    f.balls = std::max(launcher->BallCount(), 1);
+    f.ballRadius = kDefaultBallRadius;
+    for (auto& b : launcher->balls) {
+        if (Ball* ball = b.Get()) {
+            if (float r = CircleRadius(ball->gameObject()); r > 0) f.ballRadius = r;
             break;
         }
-        dir = Vec2::Reflect(dir, hit.normal);
-        origin = hit.point + hit.normal * 0.01f;
-        weight = 0.5f;
     }
-    return score;
+    f.topRowY = p.y + 7.f;
+    f.dangerY = p.y;
+    if (BlockSpawner* board = BlockSpawner::instance) {
+        f.topRowY = board->GetPosition(0).y;
+        f.cell = board->BlockScale() + board->Gap();
+        if (board->gameOverDetector) f.dangerY = board->gameOverDetector->position().y;
+        // A pooled piece used again is listed once per placement: take each object once.
+        std::vector<const Item*> seen;
+        for (auto& ref : board->itemSpawned) {
+            Item* it = ref.Get();
+            if (!it || !it->gameObject()->activeInHierarchy()) continue;
+            if (!dynamic_cast<ItemBall*>(it)) continue;
+            if (std::find(seen.begin(), seen.end(), it) != seen.end()) continue;
+            seen.push_back(it);
+            float reach = CircleRadius(it->gameObject()) + f.ballRadius;
+            // Aim for the middle of the trigger, not its rim.
+            f.items.push_back({it->transform()->position().xy(), reach * 0.8f});
+        }
+    }
+    return f;
+}
+
+AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir) const {
+    return Trace(origin, dir, ReadField());
+}
+
+// Brick contacts score by how low the brick stands (a low brick is close to ending the game)
+// and, when met from above, as the start of a run of bounces behind the wall. Each further
+// contact counts a little less: the path beyond it is less certain. Items are worth most
+// while the bot has few balls.
+AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) const {
+    ShotTrace out;
+    std::vector<char> taken(f.items.size(), 0);
+    const float itemValue = 12.f + 120.f / static_cast<float>(f.balls);
+    const float span = std::max(f.topRowY - f.dangerY, 0.5f);
+    auto passItems = [&](Vec2 a, Vec2 b, float weight) {
+        for (size_t i = 0; i < f.items.size(); ++i) {
+            if (taken[i] || SegmentDistance(a, b, f.items[i].centre) > f.items[i].reach) continue;
+            taken[i] = 1;
+            ++out.itemsCollected;
+            out.score += itemValue * weight;
+        }
+    };
+    Vec2 pos = origin;
+    int budget = f.balls;
+    std::vector<const Block*> met;
+    float travelled = 0;
+    float weight = 1.f;
+    for (int bounce = 0; bounce <= maxBounces && travelled < kMaxPathLength; ++bounce) {
+        Contact c = CastBall(pos, dir, f.ballRadius);
+        if (!c.found) {
+            // Nothing ahead: the ball falls back to the floor (or leaves the field).
+            float t = dir.y < -1e-3f ? (f.floorY - pos.y) / dir.y : kMaxPathLength;
+            passItems(pos, pos + dir * std::max(t, 0.f), weight);
+            break;
+        }
+        Vec2 at = pos + dir * c.travel;
+        passItems(pos, at, weight);
+        travelled += c.travel;
+        Block* brick = IsWall(c.object) ? nullptr : c.object->GetComponent<Block>();
+        if (brick) {
+            float low = std::clamp((f.topRowY - at.y) / span, 0.f, 1.f);
+            float value = 4.f + 16.f * std::pow(low, 2.f);
+            if (at.y < f.dangerY + 2.5f * f.cell) value += 30.f;
+            if (c.normal.y > 0.5f) value += 6.f;  // behind the wall
+            // The balls follow one another: the first bricks on the path take the hits of
+            // all of them, and those the volley can break are worth more, a blasting brick
+            // (row, column or bonus balls) most.
+            if (budget > 0 && std::find(met.begin(), met.end(), brick) == met.end()) {
+                met.push_back(brick);
+                if (brick->hitsRemaining <= budget) {
+                    value += 60.f;
+                    if (brick->BoomKind() > 0) value += 200.f;
+                    budget -= brick->hitsRemaining;
+                } else {
+                    budget = 0;
+                }
+            }
+            out.score += value * weight;
+            ++out.brickHits;
+        }
+        if (!out.reachedTop && at.y > f.topRowY + f.cell * 0.5f + f.ballRadius) {
+            // Through to the space above the newest row: the ball rattles there for a while.
+            out.reachedTop = true;
+            out.score += 60.f * weight;
+        }
+        weight *= 0.95f;
+        dir = Vec2::Reflect(dir, c.normal).Normalized();
+        pos = at + c.normal * 0.01f;
+        // Coming back down to the launcher's height ends the turn for this ball.
+        if (pos.y <= f.floorY) break;
+    }
+    return out;
 }
 
 Vec2 AutoPlayer::ChooseDirection() const {
-    Vec2 origin = launcher->transform()->position().xy();
-    float best = -1;
-    Vec2 bestDir{0, 1};
-    int n = std::max(candidates, 2);
+    const Vec2 origin = launcher->transform()->position().xy();
+    const Field field = ReadField();
+    std::vector<Vec2> dirs;
+    const int n = std::max(candidates, 2);
+    const float minY = std::sin(kMinElevation * eng::kDeg2Rad);
     for (int i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n - 1);
         float deg = kMinElevation + t * (180.f - 2 * kMinElevation);
-        deg += eng::Random::Range(-1.5f, 1.5f);
-        Vec2 dir{std::cos(deg * eng::kDeg2Rad), std::sin(deg * eng::kDeg2Rad)};
+        deg += eng::Random::Range(-1.f, 1.f);
+        dirs.push_back({std::cos(deg * eng::kDeg2Rad), std::sin(deg * eng::kDeg2Rad)});
+    }
+    // Straight at each extra-ball item, and at its mirror images in the side walls (a bank
+    // shot); the trace tells whether the way is clear.
+    float wallX[2] = {0, 0};
+    bool haveWall[2] = {false, false};
+    for (int s = 0; s < 2; ++s) {
+        Vec2 side{s == 0 ? -1.f : 1.f, 0};
+        eng::RaycastHit2D hit =
+            eng::Physics2D::Raycast(origin, side, eng::Physics2D::kInfinity, kAimLayerMask);
+        if (hit && IsWall(hit.gameObject)) {
+            haveWall[s] = true;
+            wallX[s] = hit.point.x - side.x * field.ballRadius;
+        }
+    }
+    for (const Target& item : field.items) {
+        std::vector<Vec2> aims{item.centre};
+        for (int s = 0; s < 2; ++s)
+            if (haveWall[s]) aims.push_back({2 * wallX[s] - item.centre.x, item.centre.y});
+        for (Vec2 aim : aims) {
+            Vec2 d = (aim - origin).Normalized();
+            if (d.y >= minY) dirs.push_back(d);
+        }
+    }
+    float best = -1;
+    Vec2 bestDir{0, 1};
+    for (Vec2 d : dirs) {
         // Ties go to a random candidate, so equal fields still see varied shots.
-        float s = Score(origin, dir) + eng::Random::Range(0.f, 0.5f);
+        float s = Trace(origin, d, field).score + eng::Random::Range(0.f, 0.5f);
         if (s > best) {
             best = s;
-            bestDir = dir;
+            bestDir = d;
         }
     }
     return bestDir;

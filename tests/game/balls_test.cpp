@@ -29,6 +29,7 @@
 #include "game/board/block_spawner.h"
 #include "game/board/game_over_detector.h"
 #include "game/board/item.h"
+#include "game/board/item_ball.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/scene/balls_builder.h"
@@ -639,4 +640,34 @@ TEST_F(BallsSceneTest, NothingFiresOnceABrickHasReachedTheGameOverLine) {
     launcher->OnDrag();
     launcher->EndDrag();
     EXPECT_EQ(launches, 1);
+}
+
+TEST_F(BallsSceneTest, AutoPlayerWithOneBallGoesForAnExtraBallInTheOpen) {
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    scene->Frame(kFrame);
+    BallLauncher* launcher = BallLauncher::instance;
+    ASSERT_EQ(launcher->BallCount(), 1);
+    // Clear the first row but its extra ball, and put that off to one side, well away from
+    // the launcher's straight-up line.
+    ItemBall* extra = nullptr;
+    for (auto& ref : BlockSpawner::instance->itemSpawned) {
+        Item* it = ref.Get();
+        if (!it || !it->gameObject()->activeInHierarchy()) continue;
+        if (auto* ball = dynamic_cast<ItemBall*>(it))
+            extra = ball;
+        else
+            it->ReturnToPool();
+    }
+    ASSERT_NE(extra, nullptr);
+    const Vec3 from = launcher->transform()->position();
+    extra->transform()->SetPosition({from.x + 1.6f, from.y + 3.2f, 0});
+    scene->Frame(kFrame);
+
+    auto* bot = launcher->gameObject()->AddComponent<AutoPlayer>();
+    bot->turnLimit = 1;
+    for (int i = 0; i < 60 * 20 && !bot->finished(); ++i) scene->Frame(kFrame);
+    ASSERT_TRUE(bot->finished());
+    // The collected ball joins at the end of the turn (the item itself, back in the pool, may
+    // already stand in the next row).
+    EXPECT_EQ(launcher->BallCount(), 2);
 }
