@@ -197,7 +197,7 @@ AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) c
         Block* brick = IsWall(c.object) ? nullptr : c.object->GetComponent<Block>();
         if (brick) {
             float low = std::clamp((f.topRowY - at.y) / span, 0.f, 1.f);
-            float value = 4.f + 16.f * std::pow(low, 2.f);
+            float value = 4.f + 16.f * low * low;
             if (at.y < f.dangerY + 2.5f * f.cell) value += 30.f;
             if (c.normal.y > 0.5f) value += 6.f;  // behind the wall
             // The balls follow one another: the first bricks on the path take the hits of
