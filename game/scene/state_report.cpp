@@ -140,7 +140,13 @@ Json AutoplaySummary() {
     out["frames"] = eng::Time::frameCount();
     out["score"] = GameStatistic::CurrentClassicScore();
     out["best"] = GameStatistic::CurrentBestClassicScore();
-    if (BlockSpawner* s = BlockSpawner::instance) out["rowsSpawned"] = s->rowsSpawned;
+    if (BlockSpawner* s = BlockSpawner::instance) {
+        out["rowsSpawned"] = s->rowsSpawned;
+        int active = 0;
+        for (auto& ref : s->itemSpawned)
+            if (Item* it = ref.Get(); it && it->gameObject()->activeInHierarchy()) ++active;
+        out["piecesOnBoard"] = active;
+    }
     return out;
 }
 
