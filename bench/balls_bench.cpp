@@ -3,43 +3,26 @@
 // tick), and one aiming step (the aim ray and the two dotted lines).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 
-#include "engine/platform/log.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/scene.h"
-#include "engine/store/store.h"
 #include "engine/scene/game_object.h"
 #include "game/balls/ball.h"
 #include "game/balls/ball_launcher.h"
 #include "game/core/game_core_manager.h"
 #include "game/scene/game_scene.h"
+#include "tests/game/game_scene_rig.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-struct GameRig {
-    std::unique_ptr<eng::Store> store = eng::Store::OpenMemory();
-    std::unique_ptr<eng::Scene> scene;
+struct GameRig : game::testing::GameSceneRig {
     game::BallLauncher* launcher = nullptr;
 
     GameRig() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng::Log::SetEcho(false);
-        eng::Store::SetCurrent(store.get());
-        scene = std::make_unique<eng::Scene>();
-        eng::InstallEngineSystems(*scene, {.openAudioDevice = false});
-        game::BuildGameScene(*scene, {});
-        scene->Frame(kFrame);
         game::GameCoreManager::SetGAMESTATE(game::GameState::INIT_CLASSIC);
         scene->Frame(kFrame);
         launcher = game::BallLauncher::instance;
-    }
-    ~GameRig() {
-        scene.reset();
-        eng::Store::SetCurrent(nullptr);
     }
     void Shoot(float dx) {
         launcher->worldPosition = launcher->transform()->position() + eng::Vec3{dx, 3, 0};

@@ -3,17 +3,12 @@
 // listed N pieces, and a row blast chaining through a full row of boom bricks.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 
-#include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/pool/pool.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/store/prefs.h"
-#include "engine/store/store.h"
 #include "engine/tween/tweens.h"
 #include "game/board/block.h"
 #include "game/board/block_spawner.h"
@@ -21,30 +16,14 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
 #include "game/scene/game_scene.h"
+#include "tests/game/game_scene_rig.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-struct BoardRig {
-    std::unique_ptr<eng::Store> store = eng::Store::OpenMemory();
-    std::unique_ptr<eng::Scene> scene;
-    game::BlockSpawner* board = nullptr;
-
-    BoardRig() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng::Log::SetEcho(false);
-        eng::Store::SetCurrent(store.get());
-        scene = std::make_unique<eng::Scene>();
-        eng::InstallEngineSystems(*scene, {.openAudioDevice = false});
-        game::BuildGameScene(*scene, {});
-        scene->Frame(kFrame);
-        board = game::BlockSpawner::instance;
-    }
-    ~BoardRig() {
-        scene.reset();
-        eng::Store::SetCurrent(nullptr);
-    }
+struct BoardRig : game::testing::GameSceneRig {
+    game::BlockSpawner* board = game::BlockSpawner::instance;
 };
 
 void BM_ClassicRowStep(benchmark::State& state) {

@@ -35,6 +35,7 @@
 #include "game/scene/balls_builder.h"
 #include "game/scene/core_builder.h"
 #include "game/scene/game_scene.h"
+#include "tests/game/game_scene_rig.h"
 #include "game/ui/ui_manager.h"
 
 using namespace game;
@@ -587,21 +588,8 @@ TEST_F(BallsTest, AMarkerStillFlyingWhenTheNextTurnStartsIsNotReusedHalfWay) {
 // The whole game scene, as the program builds it.
 class BallsSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::SetEcho(false);
-        store = eng::Store::OpenMemory();
-        eng::Store::SetCurrent(store.get());
-        scene = std::make_unique<eng::Scene>();
-        eng::InstallEngineSystems(*scene, {.openAudioDevice = false});
-        BuildGameScene(*scene, {});
-        scene->Frame(kFrame);  // the board lays out the field and moves the floor
-    }
-    void TearDown() override {
-        scene.reset();
-        eng::Store::SetCurrent(nullptr);
-    }
-    std::unique_ptr<eng::Store> store;
-    std::unique_ptr<eng::Scene> scene;
+    game::testing::GameSceneRig rig;
+    std::unique_ptr<eng::Scene>& scene = rig.scene;
 };
 
 TEST_F(BallsSceneTest, LauncherStandsOnTheFloorOfTheLaidOutFieldFromTheFirstFrame) {
