@@ -51,24 +51,24 @@ void BuildClassicTopBar(GameObject* canvas) {
     Decoration(bar, "Rule", {kBarWidth, 0.02f}, {0, -kBarHeight * 0.5f + 0.01f},
                Color(0.45f, 0.55f, 1, 0.35f), eng::SpriteShape::Rect, 1);
 
-    // Best score on the left, with its caption over it.
-    Text(bar, "Best Caption", "BEST", {1.4f, 0.25f}, 0.12f, {-2.05f, 0.2f}, eng::TextAlign::Center)
-        ->color = kCaption;
-    eng::Label* best = Text(bar, "Best", "0", {1.4f, 0.4f}, 0.22f, {-2.05f, -0.1f});
+    // Three columns that never meet, each label shrinking to its own box as numbers grow:
+    // the best score on the left, the running score in the middle (a caption over each),
+    // the coins on the right.
+    Text(bar, "Best Caption", "BEST", {1.4f, 0.25f}, 0.12f, {-1.98f, 0.24f})->color = kCaption;
+    eng::Label* best = Text(bar, "Best", "0", {1.4f, 0.4f}, 0.22f, {-1.98f, -0.1f});
     best->bold = true;
 
-    // The running score in the middle.
-    eng::Label* score = Text(bar, "Score", "Score - 0", {2.6f, 0.5f}, 0.26f, {0, 0.02f});
+    Text(bar, "Score Caption", "SCORE", {2.1f, 0.25f}, 0.12f, {0, 0.3f})->color = kCaption;
+    eng::Label* score = Text(bar, "Score", "0", {2.1f, 0.5f}, 0.32f, {0, -0.08f});
     score->bold = true;
     score->outlineWidth = 0.015f;
 
-    // Coins on the right: a coin and the total.
-    Decoration(bar, "Coin Icon", {0.3f, 0.3f}, {1.45f, 0}, kCoin, eng::SpriteShape::Circle, 1);
-    Decoration(bar, "Coin Rim", {0.2f, 0.2f}, {1.45f, 0}, Color::Hex(0xe0a020),
+    Decoration(bar, "Coin Icon", {0.3f, 0.3f}, {1.4f, -0.02f}, kCoin, eng::SpriteShape::Circle, 1);
+    Decoration(bar, "Coin Rim", {0.2f, 0.2f}, {1.4f, -0.02f}, Color::Hex(0xe0a020),
                eng::SpriteShape::Circle, 2)
         ->sprite.stroke = 0.2f;
     eng::Label* coins =
-        Text(bar, "Coin", "0", {1.0f, 0.4f}, 0.22f, {2.2f, 0}, eng::TextAlign::Left);
+        Text(bar, "Coin", "0", {1.1f, 0.4f}, 0.22f, {2.17f, -0.02f}, eng::TextAlign::Left);
     coins->color = kCoin;
     coins->bold = true;
 
