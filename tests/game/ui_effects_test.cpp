@@ -671,22 +671,22 @@ protected:
 };
 
 TEST_F(GameInterfaceTest, TheClassicTopBarFollowsScoreBestAndCoins) {
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "7");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score Caption"), "SCORE");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "40");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Coin"), "250");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "7");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score Caption"), "SCORE");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Coin"), "250");
 
     GameStatistic::SetClassicScore(30);
     GameStatistic::SetCoin(90);
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "37");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Coin"), "90");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "40");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "37");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Coin"), "90");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");
     GameStatistic::SetClassicScore(8);  // past the best: the best follows at once
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "45");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "45");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "45");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "45");
 
     // The bar sits above the field's top wall, inside the screen.
-    GameObject* bar = scene->Find("Canvas/TopUiClassic");
+    GameObject* bar = scene->Find("Canvas/MainGame/TopUiClassic");
     ASSERT_NE(bar, nullptr);
     const eng::WorldRect view = eng::Camera::main()->worldRect();
     const float y = bar->transform()->position().y;
@@ -720,11 +720,11 @@ TEST_F(GameInterfaceTest, TheClassicTopBarFollowsScoreBestAndCoins) {
 }
 
 TEST_F(GameInterfaceTest, ThePraiseOfPlayShowsOnTheCanvas) {
-    GameObject* praise = scene->Find("Canvas/TextEffect/Praise");
+    GameObject* praise = scene->Find("Canvas/MainGame/TextEffect/Praise");
     ASSERT_NE(praise, nullptr);
     EXPECT_FALSE(praise->activeSelf());
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     GameCoreManager::SetPLAYSTATE(UserState::GREAT);
     EXPECT_TRUE(praise->activeSelf());
-    EXPECT_EQ(Text("Canvas/TextEffect/Praise"), "GREAT!");
+    EXPECT_EQ(Text("Canvas/MainGame/TextEffect/Praise"), "GREAT!");
 }
