@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/game_core_manager.h"
+#include "game/scene/item_showcase.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void GameStarter::Update() {
         GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     } else if (mode == "100balls") {
         GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS);
+    } else if (mode == "showcase") {
+        StartItemShowcase();
     } else if (!mode.empty()) {
         eng::Log::Line("start mode not available yet: " + mode);
     }
