@@ -1,5 +1,7 @@
 // The game's fields in the driver's state answer, and the autoplay run's figures.
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/text_renderer.h"
@@ -55,6 +57,16 @@ Json SavedEntry(int i) {
                 {"z", eng::Prefs::GetFloat(key(HashConst::BlockIDZ))}};
 }
 
+// The board's list names a clone again each time the pool hands it out for a new piece: each
+// clone once, under the entry it holds now.
+std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
+    std::vector<Item*> out;
+    std::unordered_set<Item*> seen;
+    for (auto& ref : list)
+        if (Item* it = ref.Get(); it && seen.insert(it).second) out.push_back(it);
+    return out;
+}
+
 }  // namespace
 
 void DescribeGameState(Json& out) {
@@ -104,9 +116,7 @@ void DescribeGameState(Json& out) {
         board["savedSize"] = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
         board["savedRows"] = eng::Prefs::GetInt(HashConst::SpawnedRow);
         Json pieces = Json::array();
-        for (auto& ref : s->itemSpawned) {
-            Item* it = ref.Get();
-            if (!it) continue;
+        for (Item* it : DistinctPieces(s->itemSpawned)) {
             Json p{{"kind", KindOf(it)},
                    {"id", it->id},
                    {"active", it->gameObject()->activeInHierarchy()},
@@ -144,8 +154,8 @@ Json AutoplaySummary() {
     if (BlockSpawner* s = BlockSpawner::instance) {
         out["rowsSpawned"] = s->rowsSpawned;
         int active = 0;
-        for (auto& ref : s->itemSpawned)
-            if (Item* it = ref.Get(); it && it->gameObject()->activeInHierarchy()) ++active;
+        for (Item* it : DistinctPieces(s->itemSpawned))
+            if (it->gameObject()->activeInHierarchy()) ++active;
         out["piecesOnBoard"] = active;
     }
     return out;
