@@ -25,6 +25,7 @@
 #include "game/board/item_ball.h"
 #include "game/board/item_star.h"
 #include "game/board/timed_return.h"
+#include "game/scene/item_templates.h"
 #include "game/ui/background.h"
 #include "game/ui/start_wall.h"
 
@@ -500,6 +501,16 @@ void BuildBoard(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     board->itemStarTemplate = StarTemplate();
     board->bossTemplates = BossTemplate();
     board->dectBar = DangerBarTemplate();
+    board->itemLazeTemplates = LaserTemplate();
+    board->itemThunderTemplates = ThunderItemTemplate();
+    board->itemBlackHoleIn = {BlackHoleInTemplate(0), BlackHoleInTemplate(1)};
+    board->itemBlackHoleOut = {BlackHoleOutTemplate(0), BlackHoleOutTemplate(1)};
+    board->itemBanToaTemplates = SpreadShooterTemplate();
+    board->itemCannonTemplate = CannonTemplate();
+    board->itemMetalTemplates = MetalTemplate();
+    board->itemRotateBar = RotateBarTemplate();
+    BuildLightBolts(field);
+    BuildThunderLight(field);
     board->grildCollider = grild;
     board->borderController = borderCtl;
     board->topWall = topWall->transform();
