@@ -1,18 +1,10 @@
 #include "game/scene/item_showcase.h"
 
 #include <string>
+#include <vector>
 
-#include "engine/platform/log.h"
-#include "engine/pool/pool.h"
-#include "engine/scene/game_object.h"
-#include "game/balls/ball_launcher.h"
-#include "game/board/block.h"
-#include "game/board/block_spawner.h"
-#include "game/board/item.h"
-#include "game/board/layout_items.h"
 #include "game/core/game_core_manager.h"
-#include "game/core/hash_const.h"
-#include "engine/store/prefs.h"
+#include "game/levels/level_manager.h"
 
 namespace game {
 
@@ -35,49 +27,20 @@ constexpr int kShowcaseBalls = 25;
 }  // namespace
 
 void StartItemShowcase() {
-    BlockSpawner* board = BlockSpawner::instance;
-    if (!board) {
-        eng::Log::Line("showcase: no board in the scene");
-        return;
-    }
-    BallLauncher::ballLevelMode = kShowcaseBalls;
+    // Laid out as a level resource and built by the board's own level builder.
+    std::vector<std::string> tokens;
+    for (const auto& row : kShowcase)
+        for (const char* cell : row) tokens.emplace_back(cell);
+    tokens.push_back(std::to_string(kShowcaseBalls));
+    tokens.push_back("0");  // no bonus rows
+    LevelManager::mainLevel = tokens;
+    LevelManager::levelLoaded = tokens;
+    LevelManager::isSpecialLevel = false;
+    LevelManager::isContainBoss = false;
+    LevelManager::SetlevelClear(false);
+    if (GameCoreManager::GAMESTATE() == GameState::INIT_LEVEL)
+        GameCoreManager::SetGAMESTATE(GameState::IDLE);
     GameCoreManager::SetGAMESTATE(GameState::INIT_LEVEL);
-    board->ClearAll();
-    const float s = board->BlockScale(), pitch = s + board->Gap();
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) {
-            const std::string token = kShowcase[r][c];
-            if (token[0] != '1') continue;
-            eng::Vec3 at = board->GetPosition(c);
-            at.y -= r * pitch;
-            const int k = r * 9 + c;
-            eng::Prefs::SetInt(HashConst::Key(HashConst::LevelItemBoomType, k), token[2] - '0');
-            Item* it = nullptr;
-            if (token[3] == '0') {
-                eng::GameObject* go = eng::Pool::Spawn(board->blockTemplate, at, board->transform());
-                auto* block = go ? go->GetComponent<Block>() : nullptr;
-                if (!block) continue;
-                go->transform()->SetLocalScale(s);
-                block->UpdateSprite(token[1] - '0');
-                block->SetHits(std::stoi(token.substr(5)));
-                block->id = k;
-                block->UpdateBoomMarker();
-                board->blockLevel.emplace_back(block);
-                board->itemSpawned.emplace_back(block);
-                it = block;
-            } else {
-                it = PlaceLayoutItem(*board, token[3], k, at, s, false);
-            }
-            if (!it) continue;
-            it->id = k;
-            it->blockLevelRow = r;
-            it->blockLevelCol = c;
-        }
-    if (auto* launcher = BallLauncher::instance) {
-        const float floorY = board->bottomWall ? board->bottomWall->position().y : 0.f;
-        launcher->transform()->SetPosition({0, floorY + 0.15f, 0});
-    }
-    GameCoreManager::SetGAMESTATE(GameState::PLAY);
 }
 
 }  // namespace game

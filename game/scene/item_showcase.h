@@ -4,8 +4,8 @@
 
 namespace game {
 
-// Starts a level-mode game on the showcase board (the state machine's level start, then the
-// pieces, then play).
+// Starts a level-mode game on the showcase board: its layout is handed to the level catalogue's
+// lists and the level starts as any level does (a clear counts for the current catalogue entry).
 void StartItemShowcase();
 
 }  // namespace game
