@@ -24,6 +24,12 @@ public:
     virtual void SetItemStock(int /*item*/, int /*value*/) {}
     virtual int installReward() const { return 1; }
     virtual void SetInstallReward(int /*value*/) {}
+    // The levels reached on the account, one record per level: record k describes catalogue
+    // index k (unlocked) and its stars.
+    virtual int unlockedLevelCount() const { return 0; }
+    virtual int unlockedLevelStar(int /*k*/) const { return 0; }
+    virtual void SetUnlockedLevelStar(int /*k*/, int /*star*/) {}
+    virtual void AppendUnlockedLevel(int /*id*/, int /*star*/) {}
 };
 
 }  // namespace game

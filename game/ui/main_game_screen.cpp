@@ -53,16 +53,19 @@ GameObject* TopBarFrame(GameObject* parent, const char* name) {
     return bar;
 }
 
-eng::Label* CoinCounter(GameObject* bar, float y = 0) {
-    CoinIcon(bar, "Coin Icon", 0.3f, {1.62f, y});
-    eng::Label* coins = Text(bar, "Coin", "0", {0.95f, 0.4f}, 0.22f, {2.3f, y}, eng::TextAlign::Left);
+eng::Label* CoinCounter(GameObject* bar, float y = -0.02f) {
+    CoinIcon(bar, "Coin Icon", 0.3f, {1.4f, y});
+    eng::Label* coins =
+        Text(bar, "Coin", "0", {1.1f, 0.4f}, 0.22f, {2.17f, y}, eng::TextAlign::Left);
     coins->color = kCoin;
     coins->bold = true;
     return coins;
 }
 
-eng::Label* ScoreLabel(GameObject* bar, const char* text, Vec2 at) {
-    eng::Label* score = Text(bar, "Score", text, {2.3f, 0.5f}, 0.25f, at);
+// The score stands alone under its caption, so "Score - 36" never reads as a subtraction.
+eng::Label* ScoreLabel(GameObject* bar, const char* text, float x = 0.12f) {
+    Text(bar, "Score Caption", "SCORE", {1.9f, 0.25f}, 0.12f, {x, 0.3f})->color = kCaption;
+    eng::Label* score = Text(bar, "Score", text, {1.9f, 0.5f}, 0.32f, {x, -0.08f});
     score->bold = true;
     score->outlineWidth = 0.015f;
     return score;
@@ -70,10 +73,13 @@ eng::Label* ScoreLabel(GameObject* bar, const char* text, Vec2 at) {
 
 GameObject* BuildClassicTopBar(GameObject* parent) {
     GameObject* bar = TopBarFrame(parent, "TopUiClassic");
-    Text(bar, "Best Caption", "BEST", {1.0f, 0.25f}, 0.12f, {-1.45f, 0.2f})->color = kCaption;
-    eng::Label* best = Text(bar, "Best", "0", {1.0f, 0.4f}, 0.22f, {-1.45f, -0.1f});
+    // Three columns that never meet, each number shrinking to its own box as it grows: the
+    // best score on the left (after the pause button), the running score in the middle, the
+    // coins on the right.
+    Text(bar, "Best Caption", "BEST", {1.1f, 0.25f}, 0.12f, {-1.45f, 0.24f})->color = kCaption;
+    eng::Label* best = Text(bar, "Best", "0", {1.1f, 0.4f}, 0.22f, {-1.45f, -0.1f});
     best->bold = true;
-    eng::Label* score = ScoreLabel(bar, "Score - 0", {0.15f, 0.02f});
+    eng::Label* score = ScoreLabel(bar, "0");
     eng::Label* coins = CoinCounter(bar);
     auto* top = bar->AddComponent<TopBar>();
     top->coinTextTopClassic = coins;
@@ -142,7 +148,7 @@ GameObject* BuildLevelTopBar(GameObject* parent, UIManager& ui, MainGameManager&
 GameObject* BuildHundredTopBar(GameObject* parent) {
     GameObject* bar = TopBarFrame(parent, "TopUi100Balls");
     Text(bar, "Mode", "100 BALLS", {1.2f, 0.3f}, 0.13f, {-1.45f, 0.0f})->color = kCaption;
-    eng::Label* score = ScoreLabel(bar, "Score - 0", {0.15f, 0.02f});
+    eng::Label* score = ScoreLabel(bar, "0");
     eng::Label* coins = CoinCounter(bar);
     auto* top = bar->AddComponent<TopBar>();
     top->coinTextTop100 = coins;
