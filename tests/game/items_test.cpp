@@ -311,6 +311,9 @@ TEST_F(ItemsTest, ThunderStrikesUpToThreeLevelBricksOncePerLife) {
         thunder->gameObject()->SetActive(true);
         EXPECT_FALSE(thunder->isActive);
         thunder->ReturnToPool();
+        // The last brick of this little level gone ends the level a second later: not in
+        // the next round.
+        eng::Tweens::KillAll(false);
     }
 }
 
