@@ -29,7 +29,8 @@ const char* Usage() {
            "  --headless            no window; JSON-line driver commands on standard input\n"
            "  --script FILE         with --headless: read the commands from FILE\n"
            "  --frame-time S        with --headless: seconds per frame (default 1/60)\n"
-           "  --start MODE          start at once: classic, level:N or 100balls\n"
+           "  --start MODE          start at once: classic, level:N, 100balls or showcase\n"
+           "                        (showcase: a level board holding every board item)\n"
            "  --autoplay            a bot aims and fires every turn\n"
            "  --turns N             with --autoplay: stop after N turns and print a summary\n"
            "  --seed N              seed of the random source\n"
@@ -78,8 +79,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.start)) return std::nullopt;
             int n = 0;
             bool level = o.start.rfind("level:", 0) == 0 && ParseNumber(o.start.substr(6), n) && n >= 0;
-            if (o.start != "classic" && o.start != "100balls" && !level) {
-                error = "--start takes classic, level:N or 100balls";
+            if (o.start != "classic" && o.start != "100balls" && o.start != "showcase" && !level) {
+                error = "--start takes classic, level:N, 100balls or showcase";
                 return std::nullopt;
             }
         } else if (a == "--turns") {
