@@ -39,6 +39,9 @@ const char* Usage() {
            "  --config FILE         JSON settings (server address, links, ad ids)\n"
            "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
            "  --demo                the engine's demo scene instead of the game\n"
+           "  --check-levels        play every catalogue level with the bot and report\n"
+           "  --check-only A[-B]    with --check-levels: only these catalogue indexes\n"
+           "  --check-out FILE      with --check-levels: also write the report (Markdown)\n"
            "  --help                this text\n";
 }
 
@@ -59,6 +62,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--demo") o.demo = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--check-levels") o.checkLevels = true;
+        else if (a == "--check-only") { if (!value(o.checkOnly)) return std::nullopt; }
+        else if (a == "--check-out") { if (!value(o.checkOut)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--clock") { if (!value(o.clock)) return std::nullopt; }
