@@ -119,6 +119,7 @@ void DescribeGameState(Json& out) {
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
+    DescribeScreens(out);
 }
 
 int RowsSpawned() { return BlockSpawner::instance ? BlockSpawner::instance->rowsSpawned : 0; }

@@ -670,20 +670,20 @@ protected:
 };
 
 TEST_F(GameInterfaceTest, TheClassicTopBarFollowsScoreBestAndCoins) {
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "Score - 7");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "40");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Coin"), "250");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "Score - 7");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Coin"), "250");
 
     GameStatistic::SetClassicScore(38);
     GameStatistic::SetCoin(90);
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "Score - 45");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Coin"), "90");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "40");  // until a new best is recorded
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "Score - 45");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Coin"), "90");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");  // until a new best is recorded
     GameStatistic::SetNewBest();
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "45");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "45");
 
     // The bar sits above the field's top wall, inside the screen.
-    GameObject* bar = scene->Find("Canvas/TopUiClassic");
+    GameObject* bar = scene->Find("Canvas/MainGame/TopUiClassic");
     ASSERT_NE(bar, nullptr);
     const eng::WorldRect view = eng::Camera::main()->worldRect();
     const float y = bar->transform()->position().y;
@@ -692,11 +692,11 @@ TEST_F(GameInterfaceTest, TheClassicTopBarFollowsScoreBestAndCoins) {
 }
 
 TEST_F(GameInterfaceTest, ThePraiseOfPlayShowsOnTheCanvas) {
-    GameObject* praise = scene->Find("Canvas/TextEffect/Praise");
+    GameObject* praise = scene->Find("Canvas/MainGame/TextEffect/Praise");
     ASSERT_NE(praise, nullptr);
     EXPECT_FALSE(praise->activeSelf());
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     GameCoreManager::SetPLAYSTATE(UserState::GREAT);
     EXPECT_TRUE(praise->activeSelf());
-    EXPECT_EQ(Text("Canvas/TextEffect/Praise"), "GREAT!");
+    EXPECT_EQ(Text("Canvas/MainGame/TextEffect/Praise"), "GREAT!");
 }
