@@ -2,6 +2,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
+#include "game/core/classic_start.h"
 #include "game/core/game_core_manager.h"
 
 namespace game {
@@ -10,7 +11,7 @@ void GameStarter::Update() {
     if (++frames_ < 2) return;
     SetEnabled(false);
     if (mode == "classic") {
-        GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+        ClassicStart::NewGame();
     } else if (mode == "100balls") {
         GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS);
     } else if (!mode.empty()) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/store/prefs.h"
@@ -21,6 +22,7 @@
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
 #include "game/scene/game_scene.h"
+#include "game/shop/skin_painter.h"
 
 namespace game {
 
@@ -75,6 +77,9 @@ void DescribeGameState(Json& out) {
         launcher["launchAllBall"] = l->launchAllBall;
         launcher["ballCountTxt"] = l->ballCountTxt ? l->ballCountTxt->text : "";
         launcher["ballCount"] = l->balls.size();
+        if (l->ballLauncherSpr)
+            if (auto* skin = l->ballLauncherSpr->gameObject()->GetComponent<SkinPainter>())
+                launcher["skin"] = skin->painted();
         Json balls = Json::array();
         for (auto& ref : l->balls) {
             Ball* b = ref.Get();
@@ -82,6 +87,7 @@ void DescribeGameState(Json& out) {
             Json jb{{"name", b->gameObject()->name()},
                     {"active", b->gameObject()->activeInHierarchy()},
                     {"position", Vec(b->transform()->position())}};
+            if (auto* skin = b->gameObject()->GetComponent<SkinPainter>()) jb["skin"] = skin->painted();
             if (auto* rb = b->gameObject()->GetComponent<eng::Rigidbody2D>()) {
                 eng::Vec2 v = rb->velocity();
                 jb["velocity"] = Json::array({v.x, v.y});

@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "game/scene/menus_builder.h"
 #include "game/ui/main_game_screen.h"
 #include "game/ui/ui_manager.h"
 
@@ -16,6 +17,7 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
 
     // Screens and panels, back to front: each builder registers what it makes.
     BuildMainGameScreen(*ui, roots.canvas);
+    BuildMenus(*ui, roots.canvas, options);
 }
 
 }  // namespace game

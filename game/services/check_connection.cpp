@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
 #include "engine/ui/button.h"
+#include "game/core/game_core_manager.h"
 #include "game/services/links.h"
 
 namespace game {
@@ -17,6 +18,17 @@ void SetOn(const eng::ObjectRef& o, bool on) {
 
 void CheckConnection::Start() {
     if (eng::Button* b = checkAgain.Get()) againSub_ = b->onClick.Subscribe([this] { Init(); });
+    // The strip belongs to the menus: out of the way while a game is played.
+    playSub_ = GameCoreManager::ActionOnPlay.Subscribe([this] {
+        inGame_ = true;
+        SetOn(checkingGroup, false);
+        SetOn(nointernet, false);
+    });
+    idleSub_ = GameCoreManager::ActionOnIdle.Subscribe([this] {
+        inGame_ = false;
+        SetOn(checkingGroup, checking_);
+        SetOn(nointernet, failed_);
+    });
 }
 
 void CheckConnection::OnDestroy() {
@@ -24,9 +36,15 @@ void CheckConnection::OnDestroy() {
     againSub_ = 0;
 }
 
+CheckConnection::~CheckConnection() {
+    GameCoreManager::ActionOnPlay.Unsubscribe(playSub_);
+    GameCoreManager::ActionOnIdle.Unsubscribe(idleSub_);
+}
+
 void CheckConnection::Init() {
     gameObject()->SetActive(true);
-    SetOn(checkingGroup, true);
+    failed_ = false;
+    SetOn(checkingGroup, !inGame_);
     SetOn(nointernet, false);
     StopAllCoroutines();
     StartCoroutine(Check());
@@ -49,8 +67,9 @@ eng::Routine CheckConnection::Check() {
         gameObject()->SetActive(false);
         co_return;
     }
+    failed_ = true;
     SetOn(checkingGroup, false);
-    SetOn(nointernet, true);
+    SetOn(nointernet, !inGame_);
 }
 
 }  // namespace game

@@ -20,14 +20,16 @@ public:
     // Starts a check.
     void Init();
     bool checking() const { return checking_; }
+    bool failed() const { return failed_; }
 
     void Start() override;
     void OnDestroy() override;
+    ~CheckConnection() override;
 
 private:
     eng::Routine Check();
-    eng::HookId againSub_ = 0;
-    bool checking_ = false;
+    eng::HookId againSub_ = 0, playSub_ = 0, idleSub_ = 0;
+    bool checking_ = false, failed_ = false, inGame_ = false;
 };
 
 }  // namespace game

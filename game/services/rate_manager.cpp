@@ -30,6 +30,9 @@ void RateManager::OnDestroy() {
     if (eng::Button* b = rateButton.Get()) b->onClick.Unsubscribe(confirmSub_);
     if (eng::Button* b = backBtn.Get()) b->onClick.Unsubscribe(backSub_);
     confirmSub_ = backSub_ = 0;
+}
+
+RateManager::~RateManager() {
     if (instance == this) instance = nullptr;
 }
 

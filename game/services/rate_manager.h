@@ -45,7 +45,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
-    ~RateManager() override { RateManager::OnDestroy(); }
+    ~RateManager() override;
 
 private:
     static inline RateManager* instance = nullptr;

@@ -23,16 +23,20 @@ void ShopButtonUI::Start() {
 
 void ShopButtonUI::OnDestroy() {
     if (eng::Button* b = button.Get()) b->onClick.Unsubscribe(tapSub_);
-    GameStatistic::OnSelectBall.Unsubscribe(selectSub_);
-    tapSub_ = selectSub_ = 0;
+    tapSub_ = 0;
 }
+
+ShopButtonUI::~ShopButtonUI() { GameStatistic::OnSelectBall.Unsubscribe(selectSub_); }
 
 void ShopButtonUI::Init() {
     if (!itemData) return;
     const std::string key = HashConst::Key(HashConst::BallUnlock, itemData->id);
     if (itemData->id == 0) eng::Prefs::SetInt(key, 1);
     itemData->isUnlock = eng::Prefs::GetInt(key) == 1;
-    if (picture) picture->Paint(itemData->id);
+    if (picture) {
+        picture->skin = itemData->id;
+        picture->Paint(itemData->id);
+    }
     if (spriteRenderer) spriteRenderer->tint = itemData->isUnlock ? unlockColor : lockColor;
     if (noticeTxt) noticeTxt->text = itemData->isUnlock ? kTapToSelect : kAdsToUnlock;
     if (nameTxt) nameTxt->text = itemData->main.name;

@@ -27,7 +27,7 @@ public:
     eng::Label* noticeTxt = nullptr;       // "Tap To Select" / "Ads To Unlock"
     eng::Label* nameTxt = nullptr;
     eng::ObjectRef lockIcon, selectedMark;
-    eng::Color lockColor = eng::Color(0.35f, 0.37f, 0.5f, 1);
+    eng::Color lockColor = eng::Color(0.55f, 0.57f, 0.7f, 0.9f);
     eng::Color unlockColor = eng::Color::White();
 
     static constexpr const char* kTapToSelect = "Tap To Select";
@@ -40,6 +40,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
+    ~ShopButtonUI() override;
 
 private:
     eng::HookId tapSub_ = 0, selectSub_ = 0;

@@ -25,10 +25,13 @@ ENG_STATIC_RESET({
 void ShopManager::Awake() { instance = this; }
 
 void ShopManager::OnDestroy() {
-    GameStatistic::OnCoinChange.Unsubscribe(coinSub_);
     if (eng::Button* b = ballBtnTab.Get()) b->onClick.Unsubscribe(tabSub_);
     if (eng::Button* b = backBtn.Get()) b->onClick.Unsubscribe(backSub_);
-    coinSub_ = tabSub_ = backSub_ = 0;
+    tabSub_ = backSub_ = 0;
+}
+
+ShopManager::~ShopManager() {
+    GameStatistic::OnCoinChange.Unsubscribe(coinSub_);
     if (instance == this) instance = nullptr;
 }
 

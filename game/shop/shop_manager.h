@@ -53,7 +53,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    ~ShopManager() override { ShopManager::OnDestroy(); }
+    // A scene torn down as a whole skips OnDestroy: only the static parts are let go here.
+    ~ShopManager() override;
 
 private:
     eng::HookId coinSub_ = 0, tabSub_ = 0, backSub_ = 0;

@@ -1,5 +1,6 @@
 #include "game/ui/menu_look.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -48,9 +49,22 @@ eng::Image* Backdrop(GameObject* parent, Color color) {
 
 eng::Image* Card(GameObject* parent, const std::string& name, Vec2 size, Vec2 at, Color color,
                  int order) {
-    eng::Image* img = eng::UIFactory::MakePanel(parent, name, size, color, at);
-    img->sprite = eng::Sprite::Make(eng::SpriteShape::RoundedSquare);
+    const float r = 0.28f;
+    if (color.a < 1 || std::min(size.x, size.y) < 4 * r) {
+        eng::Image* img = eng::UIFactory::MakePanel(parent, name, size, color, at);
+        img->sprite = eng::Sprite::Make(eng::SpriteShape::RoundedSquare);
+        img->sortingOrder = order;
+        return img;
+    }
+    // A large opaque card keeps small corners: a cross of two rectangles and four round corners.
+    eng::Image* img = eng::UIFactory::MakePanel(parent, name, {size.x, size.y - 2 * r}, color, at);
     img->sortingOrder = order;
+    GameObject* go = img->gameObject();
+    Shape(go, "Middle", eng::SpriteShape::Rect, {size.x - 2 * r, size.y}, {}, color, order);
+    for (int i = 0; i < 4; ++i) {
+        Vec2 c{(i % 2 ? 1 : -1) * (size.x * 0.5f - r), (i / 2 ? 1 : -1) * (size.y * 0.5f - r)};
+        Shape(go, "Corner", eng::SpriteShape::Circle, {2 * r, 2 * r}, c, color, order);
+    }
     return img;
 }
 
@@ -82,6 +96,7 @@ eng::Button* Button(GameObject* parent, const std::string& name, const std::stri
     img->sortingOrder = order;
     auto* b = go->AddComponent<eng::Button>();
     b->pressedColor = Color(0.82f, 0.82f, 0.82f, 1);
+    b->disabledColor = Color(0.7f, 0.7f, 0.7f, 1);  // opaque: the lip must not show through
     eng::Label* l = Text(go, "Text", text, size, fontSize, {}, kText, true, order + 2);
     l->outlineWidth = 0.012f;
     l->outlineColor = Darker(color, 0.45f);
@@ -97,6 +112,7 @@ eng::Button* IconButton(GameObject* parent, const std::string& name, const std::
     auto* img = go->AddComponent<eng::Image>(color, eng::SpriteShape::Circle);
     img->sortingOrder = order;
     auto* b = go->AddComponent<eng::Button>();
+    b->disabledColor = Color(0.7f, 0.7f, 0.7f, 1);
     Text(go, "Text", glyph, {diameter, diameter}, diameter * 0.36f, {}, kText, true, order + 2);
     go->AddComponent<ButtonBase>();
     return b;
@@ -127,6 +143,7 @@ eng::Toggle* CheckBox(GameObject* parent, const std::string& name, const std::st
         if (auto* l = label->GetComponent<eng::Label>()) {
             l->color = kText;
             l->wrap = true;
+            l->fontSize = std::min(0.16f, size.y * 0.45f);
             l->sortingOrder = order + 1;
         }
     return t;

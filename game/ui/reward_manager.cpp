@@ -25,6 +25,9 @@ void RewardManager::Start() {
 void RewardManager::OnDestroy() {
     if (eng::Button* b = claimButton.Get()) b->onClick.Unsubscribe(claimSub_);
     claimSub_ = 0;
+}
+
+RewardManager::~RewardManager() {
     if (instance == this) instance = nullptr;
 }
 

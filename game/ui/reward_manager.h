@@ -45,7 +45,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    ~RewardManager() override { RewardManager::OnDestroy(); }
+    ~RewardManager() override;
 
 private:
     eng::HookId claimSub_ = 0;
