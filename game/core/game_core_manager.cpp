@@ -7,7 +7,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
 #include "game/balls/ball_launcher.h"
-#include "game/core/classic_start.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
 #include "game/online/backend_manager.h"

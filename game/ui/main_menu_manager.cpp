@@ -4,7 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "game/core/classic_start.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/online/backend_manager.h"

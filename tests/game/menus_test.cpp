@@ -20,7 +20,7 @@
 #include "engine/ui/toggle.h"
 #include "game/balls/ball_launcher.h"
 #include "game/board/block_spawner.h"
-#include "game/core/classic_start.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/services/links.h"

@@ -1,12 +1,21 @@
-#include "game/core/classic_start.h"
+#include "game/board/classic_start.h"
+
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/scene/static_reset.h"
 #include "engine/store/prefs.h"
 #include "game/core/game_core_manager.h"
+#include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
 
 namespace game {
+
+void StartClassicGame() {
+    if (GameCoreManager* core = GameCoreManager::instance) core->ResetData();
+    GameStatistic::SetClassicScore(-GameStatistic::CurrentClassicScore());
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+}
 
 struct ClassicStartReset {
     static void Run() { ClassicStart::resumeRequested_ = false; }
@@ -19,18 +28,13 @@ bool ClassicStart::HasGameInProgress() {
 
 void ClassicStart::Resume() {
     if (!HasGameInProgress()) {
-        NewGame();
+        StartClassicGame();
         return;
     }
     eng::Log::Line("Resuming the saved classic game");
     resumeRequested_ = true;
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     resumeRequested_ = false;
-}
-
-void ClassicStart::NewGame() {
-    if (GameCoreManager::instance) GameCoreManager::instance->ResetData();
-    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
 }
 
 bool ClassicStart::TakeResume() { return std::exchange(resumeRequested_, false); }
