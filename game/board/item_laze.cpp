@@ -37,6 +37,10 @@ void ItemLaze::SetRayType(int type) {
     if (verticalMark) verticalMark->SetActive(type == kVertical || type == kBoth);
 }
 
+void ItemLaze::SetLayoutType(char type) {
+    if (type >= '2' && type <= '4') SetRayType(type - '2');
+}
+
 void ItemLaze::RaysOff() {
     if (horizontalLazeRay) horizontalLazeRay->SetActive(false);
     if (virticalLazeRay) virticalLazeRay->SetActive(false);
