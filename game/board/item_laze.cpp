@@ -48,6 +48,9 @@ void ItemLaze::RaysOff() {
 
 void ItemLaze::OnEnable() {
     RaysOff();
+    // A bar still on when the laser went away must not fire again when it comes back.
+    if (detectBarHorizontal) detectBarHorizontal->SetActive(false);
+    if (detectBarVertical) detectBarVertical->SetActive(false);
     itemLazeAlive = 0;
 }
 

@@ -25,6 +25,7 @@
 #include "game/board/light_bolt.h"
 #include "game/board/light_bolt_manager.h"
 #include "game/board/thunder.h"
+#include "game/core/main_game_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/scene/item_templates.h"
 #include "tests/game/board_fixture.h"
@@ -343,8 +344,12 @@ TEST_F(ItemsTest, ThunderLightCallsThunderDoneWhenItsFlashEnds) {
     EXPECT_EQ(animator->currentState(), "Thunder");
     int ends = 0;
     animator->onClipEnd.Subscribe([&](const std::string& s) { ends += s == "Thunder"; });
-    Advance(1.0f);
+    MainGameManager::isUsingThunder = true;
+    Advance(0.5f);
+    EXPECT_TRUE(MainGameManager::isUsingThunder) << "still flashing";
+    Advance(0.5f);
     EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(MainGameManager::isUsingThunder) << "the booster can be used again";
     EXPECT_EQ(animator->currentState(), "idle");
 }
 
@@ -507,6 +512,7 @@ TEST_F(ItemsTest, TntInAHundredBallsGameEndsItASecondLaterWhilePaused) {
     Play();
     PlaceBrick(2, 2, 40);
     const int reward = GameStatistic::Current100Reward();
+    MainGameManager::isUsingTNT = true;
     eng::GameObject* bomb = eng::Pool::Spawn(TntBombTemplate(), {0, 0, 0});
     bomb->GetComponent<Item_TNT>()->SpawnExEffect();
     eng::Time::SetTimeScale(0);
@@ -515,5 +521,6 @@ TEST_F(ItemsTest, TntInAHundredBallsGameEndsItASecondLaterWhilePaused) {
     Advance(0.2f);
     EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::GAMEOVER);
     EXPECT_EQ(GameStatistic::Current100Reward(), reward + 1);
+    EXPECT_FALSE(MainGameManager::isUsingTNT);
     eng::Time::SetTimeScale(1);
 }
