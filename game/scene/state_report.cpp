@@ -1,7 +1,10 @@
 // The game's fields in the driver's state answer, and the autoplay run's figures.
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/store/prefs.h"
@@ -16,11 +19,23 @@
 #include "game/board/item.h"
 #include "game/board/item_ball.h"
 #include "game/board/item_star.h"
+#include "game/board/item_ban_toa.h"
+#include "game/board/item_black_hole.h"
+#include "game/board/item_bomb_tnt.h"
+#include "game/board/item_cannon.h"
+#include "game/board/item_laze.h"
+#include "game/board/item_metal.h"
+#include "game/board/item_rotate_bar.h"
+#include "game/board/item_thunder.h"
+#include "game/board/just_rotate.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_star_bar.h"
 #include "game/scene/game_scene.h"
+#include "game/shop/skin_painter.h"
 
 namespace game {
 
@@ -35,6 +50,14 @@ const char* KindOf(const Item* it) {
     if (dynamic_cast<const Block*>(it)) return it->isBoss ? "boss" : "brick";
     if (dynamic_cast<const ItemBall*>(it)) return "ball";
     if (dynamic_cast<const ItemStar*>(it)) return "star";
+    if (dynamic_cast<const ItemLaze*>(it)) return "laser";
+    if (dynamic_cast<const ItemThunder*>(it)) return "thunder";
+    if (dynamic_cast<const ItemBlackHole*>(it)) return "blackHole";
+    if (dynamic_cast<const ItemBanToa*>(it)) return "spreadShooter";
+    if (dynamic_cast<const ItemCannon*>(it)) return "cannon";
+    if (dynamic_cast<const Item_Metal*>(it)) return "metal";
+    if (dynamic_cast<const ItemRotateBar*>(it)) return "rotateBar";
+    if (dynamic_cast<const ItemBombTNT*>(it)) return "tnt";
     return "item";
 }
 
@@ -53,6 +76,16 @@ Json SavedEntry(int i) {
                 {"x", eng::Prefs::GetFloat(key(HashConst::BlockIDX))},
                 {"y", eng::Prefs::GetFloat(key(HashConst::BlockIDY))},
                 {"z", eng::Prefs::GetFloat(key(HashConst::BlockIDZ))}};
+}
+
+// The board's list names a clone again each time the pool hands it out for a new piece: each
+// clone once, under the entry it holds now.
+std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
+    std::vector<Item*> out;
+    std::unordered_set<Item*> seen;
+    for (auto& ref : list)
+        if (Item* it = ref.Get(); it && seen.insert(it).second) out.push_back(it);
+    return out;
 }
 
 }  // namespace
@@ -75,6 +108,9 @@ void DescribeGameState(Json& out) {
         launcher["launchAllBall"] = l->launchAllBall;
         launcher["ballCountTxt"] = l->ballCountTxt ? l->ballCountTxt->text : "";
         launcher["ballCount"] = l->balls.size();
+        if (l->ballLauncherSpr)
+            if (auto* skin = l->ballLauncherSpr->gameObject()->GetComponent<SkinPainter>())
+                launcher["skin"] = skin->painted();
         Json balls = Json::array();
         for (auto& ref : l->balls) {
             Ball* b = ref.Get();
@@ -82,6 +118,7 @@ void DescribeGameState(Json& out) {
             Json jb{{"name", b->gameObject()->name()},
                     {"active", b->gameObject()->activeInHierarchy()},
                     {"position", Vec(b->transform()->position())}};
+            if (auto* skin = b->gameObject()->GetComponent<SkinPainter>()) jb["skin"] = skin->painted();
             if (auto* rb = b->gameObject()->GetComponent<eng::Rigidbody2D>()) {
                 eng::Vec2 v = rb->velocity();
                 jb["velocity"] = Json::array({v.x, v.y});
@@ -104,22 +141,60 @@ void DescribeGameState(Json& out) {
         board["savedSize"] = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
         board["savedRows"] = eng::Prefs::GetInt(HashConst::SpawnedRow);
         Json pieces = Json::array();
-        for (auto& ref : s->itemSpawned) {
-            Item* it = ref.Get();
-            if (!it) continue;
+        auto describe = [&pieces](Item* it) {
             Json p{{"kind", KindOf(it)},
                    {"id", it->id},
                    {"active", it->gameObject()->activeInHierarchy()},
                    {"position", Vec(it->transform()->position())}};
             if (auto* b = dynamic_cast<Block*>(it)) p["hits"] = b->hitsRemaining;
             if (auto* b = dynamic_cast<Boss*>(it)) p["hits"] = b->totalHit;
+            if (auto* l = dynamic_cast<ItemLaze*>(it)) {
+                p["rayType"] = l->rayType;
+                p["fired"] = l->itemLazeAlive == 1;
+            }
+            if (auto* t = dynamic_cast<ItemThunder*>(it)) p["fired"] = t->isActive;
+            if (auto* r = it->gameObject()->GetComponent<JustRotate>()) {
+                p["speed"] = r->speed;
+                p["angle"] = it->transform()->eulerZ();
+            }
             if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
             pieces.push_back(std::move(p));
-        }
+        };
+        for (Item* it : DistinctPieces(s->itemSpawned)) describe(it);
+        // Metal blocks are listed apart from the other pieces.
+        for (Item* it : DistinctPieces(s->allMetal)) describe(it);
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
+    out["level"] = DescribeLevel();
     DescribeScreens(out);
+}
+
+Json DescribeLevel() {
+    Json level = Json::object();
+    level["index"] = GameStatistic::CurrentLevel();
+    if (const LevelData* d = LevelManager::CurrentData()) {
+        level["kind"] = LevelManager::KindName(*d);
+        level["number"] = d->isSpecialLevel ? d->specialID : d->levelID + 1;
+        level["unlocked"] = LevelManager::IsPlayable(GameStatistic::CurrentLevel());
+    }
+    level["levelClear"] = LevelManager::levelClear();
+    level["balls"] = BallLauncher::ballLevelMode;
+    if (BlockSpawner* s = BlockSpawner::instance) {
+        level["bricksLeft"] = s->LevelBricksLeft();
+        bool boss = false;
+        for (auto& ref : s->blockLevel)
+            if (Item* it = ref.Get(); it && it->isBoss) boss = true;
+        level["bossLeft"] = boss;
+    }
+    level["starBar"] = {{"value", LevelStarBar::value}, {"max", LevelStarBar::maxValue},
+                        {"firstMark", LevelStarBar::FirstMark()},
+                        {"secondMark", LevelStarBar::SecondMark()}};
+    level["starsLit"] = LevelStarBar::starsLit;
+    level["starsStored"] =
+        eng::Prefs::GetInt(HashConst::Key(HashConst::LevelStar, GameStatistic::CurrentLevel()));
+    level["furthest"] = eng::Prefs::GetInt(HashConst::CurrentLevel);
+    return level;
 }
 
 int RowsSpawned() { return BlockSpawner::instance ? BlockSpawner::instance->rowsSpawned : 0; }
@@ -144,8 +219,8 @@ Json AutoplaySummary() {
     if (BlockSpawner* s = BlockSpawner::instance) {
         out["rowsSpawned"] = s->rowsSpawned;
         int active = 0;
-        for (auto& ref : s->itemSpawned)
-            if (Item* it = ref.Get(); it && it->gameObject()->activeInHierarchy()) ++active;
+        for (Item* it : DistinctPieces(s->itemSpawned))
+            if (it->gameObject()->activeInHierarchy()) ++active;
         out["piecesOnBoard"] = active;
     }
     return out;
