@@ -3,6 +3,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "game/balls/ball_launcher.h"
+#include "game/balls/keyboard_aim.h"
 #include "game/core/main_game_manager.h"
 #include "game/ui/game_over_panel.h"
 #include "game/ui/main_game_screen.h"
@@ -21,6 +23,9 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
     BuildMainGameScreen(*ui, roots.canvas);
     BuildPausePanel(*ui, roots.canvas, MainGameManager::instance);
     BuildGameOverPanel(*ui, roots.canvas);
+
+    // Desktop aiming from the keyboard and the wheel.
+    if (BallLauncher* launcher = BallLauncher::instance) launcher->gameObject()->AddComponent<KeyboardAim>();
 }
 
 }  // namespace game
