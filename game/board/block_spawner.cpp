@@ -24,11 +24,11 @@
 #include "game/board/detect_boom.h"
 #include "game/board/item.h"
 #include "game/board/saved_board_entry.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
 #include "game/board/grild_collider.h"
 #include "game/board/item_ball.h"
-#include "game/board/layout_items.h"
 #include "game/levels/layout_parser.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
@@ -83,7 +83,10 @@ void BlockSpawner::Start() {
         ShowBorder(false);
     });
     sub(GameCoreManager::ActionOnInitClassicMode, [this] {
-        InitClassic();
+        if (ClassicStart::TakeResume())
+            RestoreClassic();
+        else
+            InitClassic();
         ShowBorder(true);
     });
     sub(GameCoreManager::ActionOnInitLevelMode, [this] {
@@ -193,6 +196,20 @@ void BlockSpawner::InitClassic() {
         launcher->transform()->SetPosition({0, floorY + 0.15f, 0});
     }
     ClassicModeProces();
+}
+
+void BlockSpawner::RestoreClassic() {
+    CleanScene();
+    // The rows made so far: the oldest entries have stepped down once per later row.
+    int steps = -1;
+    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i)
+        steps = std::max(steps, SavedBoardEntry(i).currentRow());
+    rowsSpawned = steps + 1;
+    if (auto* launcher = BallLauncher::instance) {
+        const float floorY = bottomWall ? bottomWall->position().y : 0.f;
+        launcher->transform()->SetPosition({eng::Prefs::GetFloat(HashConst::RootPos), floorY + 0.15f, 0});
+    }
+    SpawnMap();
 }
 
 void BlockSpawner::ClassicModeProces() {
@@ -398,23 +415,41 @@ bool BlockSpawner::PlaceCell(const std::string& token, int k, eng::Vec3 at, floa
     eng::Prefs::SetInt(HashConst::Key(HashConst::LevelItemType, k), LayoutParser::CharValue(cell.type));
     if (!cell.occupied) return false;
 
-    if (LayoutPieceOf(cell.type) != LayoutPiece::Brick) {
-        Item* item = PlaceLayoutItem(*this, cell.type, k, at, unit, special);
-        if (!item) return false;
-        item->blockLevelRow = row;
-        item->blockLevelCol = k % 9;
-        if (auto* ball = dynamic_cast<ItemBall*>(item)) ball->isBlockLevelAlive = false;
-        if (hideByRow && row < 0) item->gameObject()->SetActive(false);
+    const CellPiece piece = LayoutParser::PieceOf(cell.type);
+    const eng::Template* tmpl = nullptr;
+    eng::Vec3 scale{unit, unit, unit};
+    const float half = unit / 2;
+    switch (piece) {
+        case CellPiece::Brick:
+            tmpl = &blockTemplate;
+            if (special) scale = {unit, brickHeight, 0};
+            break;
+        case CellPiece::ExtraBall: tmpl = &itemBallTemplates; break;
+        case CellPiece::Laser: tmpl = &itemLazeTemplates; scale = {half, half, half}; break;
+        case CellPiece::RotateBar: tmpl = &itemRotateBar; scale = {unit, unit, 0}; break;
+        case CellPiece::HoleIn: tmpl = &itemBlackHoleIn[eng::Random::Range(0, 2)]; scale = {1, 1, 1}; break;
+        case CellPiece::HoleOut: tmpl = &itemBlackHoleOut[eng::Random::Range(0, 2)]; scale = {1, 1, 1}; break;
+        case CellPiece::Cannon: tmpl = &itemCannonTemplate; break;
+        case CellPiece::SpreadShooter:
+            tmpl = &itemBanToaTemplates;
+            if (!special) scale = {half, half, half};
+            break;
+        case CellPiece::Metal: tmpl = &itemMetalTemplates; break;
+        case CellPiece::Thunder: tmpl = &itemThunderTemplates; scale = {half, half, half}; break;
+        case CellPiece::Nothing: return false;
+    }
+    if (!Item::IsSet(*tmpl)) {
+        eng::Log::Line("layout cell " + std::to_string(k) + ": no template for item type '" +
+                       std::string(1, cell.type) + "'; nothing placed");
         return false;
     }
-    eng::GameObject* go = eng::Pool::Spawn(blockTemplate, at, transform());
+    eng::GameObject* go = eng::Pool::Spawn(*tmpl, at, transform());
     if (!go) return false;
     eng::Tweens::Kill(go);  // a reused clone may still be finishing an earlier move
-    const eng::Vec3 scale = special ? eng::Vec3{unit, brickHeight, 0} : eng::Vec3{unit, unit, unit};
     go->transform()->SetLocalScale(scale);
     Item* item = go->GetComponent<Item>();
     if (!item) {
-        eng::Log::Line("BlockSpawner: the brick template carries no Item");
+        eng::Log::Line("BlockSpawner: template \"" + tmpl->name + "\" carries no Item");
         eng::Pool::Recycle(go);
         return false;
     }
@@ -422,12 +457,35 @@ bool BlockSpawner::PlaceCell(const std::string& token, int k, eng::Vec3 at, floa
     item->blockLevelCol = k % 9;
     item->id = k;
     if (hideByRow && row < 0) go->SetActive(false);
-    go->transform()->SetLocalScale(scale);
-    if (auto* block = dynamic_cast<Block*>(item)) block->UpdateSprite(cell.shape);
-    item->SetHits(cell.hits);
-    blockLevel.emplace_back(item);
-    itemSpawned.emplace_back(item);
-    return true;
+
+    const bool brick = piece == CellPiece::Brick;
+    if (brick) {
+        go->transform()->SetLocalScale(scale);
+        if (auto* block = dynamic_cast<Block*>(item)) block->UpdateSprite(cell.shape);
+        item->SetHits(cell.hits);
+        blockLevel.emplace_back(item);
+    } else {
+        item->SetLayoutType(cell.type);
+        if (piece != CellPiece::ExtraBall) item->SetHits(cell.hits);
+    }
+    switch (piece) {
+        case CellPiece::Laser:
+            allLaze.emplace_back(item);
+            go->SetName("Laze: " + std::to_string(k));
+            break;
+        case CellPiece::HoleIn:
+        case CellPiece::HoleOut: allHoles.emplace_back(item); break;
+        case CellPiece::RotateBar:
+        case CellPiece::Cannon:
+        case CellPiece::SpreadShooter:
+        case CellPiece::Thunder: onceTimeItem.emplace_back(item); break;
+        default: break;
+    }
+    if (piece == CellPiece::Metal)
+        allMetal.emplace_back(item);
+    else
+        itemSpawned.emplace_back(item);
+    return brick;
 }
 
 void BlockSpawner::InitLevel() {

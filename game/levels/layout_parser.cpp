@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "game/board/layout_items.h"
-
 namespace game {
 
 namespace {
@@ -75,6 +73,22 @@ std::optional<int> LayoutParser::Number(std::string_view token) {
     return v;
 }
 
+CellPiece LayoutParser::PieceOf(char type) {
+    switch (type) {
+        case '0': return CellPiece::Brick;
+        case '1': return CellPiece::ExtraBall;
+        case '2': case '3': case '4': return CellPiece::Laser;
+        case '5': case '6': return CellPiece::RotateBar;
+        case '7': return CellPiece::HoleIn;
+        case '8': return CellPiece::HoleOut;
+        case '9': return CellPiece::Cannon;
+        case 'a': return CellPiece::SpreadShooter;
+        case 'b': return CellPiece::Metal;
+        case 'c': return CellPiece::Thunder;
+        default: return CellPiece::Nothing;
+    }
+}
+
 bool LayoutParser::ParseCell(std::string_view token, LayoutCell& cell, std::string* why) {
     auto fail = [why](const std::string& text) {
         if (why) *why = text;
@@ -93,7 +107,7 @@ bool LayoutParser::ParseCell(std::string_view token, LayoutCell& cell, std::stri
     if (dash != 4) return fail("an occupied cell needs \"-\" and its hit count after four characters");
     auto hits = Number(token.substr(dash + 1));
     if (!hits) return fail("the hit count is not a whole number");
-    const int least = LayoutPieceOf(cell.type) == LayoutPiece::Brick ? 1 : 0;
+    const int least = PieceOf(cell.type) == CellPiece::Brick ? 1 : 0;
     if (*hits < least || *hits > kMaxHits)
         return fail("the hit count must be from " + std::to_string(least) + " to " +
                     std::to_string(kMaxHits));

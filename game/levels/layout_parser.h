@@ -16,8 +16,23 @@ struct LayoutCell {
     bool occupied = false;  // character 0 is "1"
     int shape = 0;          // character 1: 0 square, 1..4 the triangles
     int boom = 0;           // character 2: boom kind 0..6
-    char type = '0';        // character 3: what the cell places (LayoutPieceOf)
+    char type = '0';        // character 3: what the cell places
     int hits = 0;           // after the "-" (occupied cells only)
+};
+
+// Piece kinds by item type character.
+enum class CellPiece {
+    Brick,        // '0'
+    ExtraBall,    // '1'
+    Laser,        // '2' horizontal, '3' vertical, '4' both
+    RotateBar,    // '5' turning one way, '6' the other
+    HoleIn,       // '7'
+    HoleOut,      // '8'
+    Cannon,       // '9'
+    SpreadShooter,  // 'a'
+    Metal,        // 'b'
+    Thunder,      // 'c'
+    Nothing,      // any other character
 };
 
 class LayoutParser {
@@ -37,6 +52,7 @@ public:
     static int CharValue(char c);
     // A whole decimal integer (optional minus sign), nothing else.
     static std::optional<int> Number(std::string_view token);
+    static CellPiece PieceOf(char type);
 
     // Decodes one cell token. Every cell has at least four characters; an occupied one has
     // digits for its shape (0..4) and boom kind (0..6) and a hit count after the "-" (1 or

@@ -6,6 +6,7 @@
 #include "game/balls/ball_launcher.h"
 #include "game/balls/keyboard_aim.h"
 #include "game/core/main_game_manager.h"
+#include "game/scene/menus_builder.h"
 #include "game/ui/game_over_panel.h"
 #include "game/ui/main_game_screen.h"
 #include "game/ui/pause_panel.h"
@@ -23,6 +24,7 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
     BuildMainGameScreen(*ui, roots.canvas);
     BuildPausePanel(*ui, roots.canvas, MainGameManager::instance);
     BuildGameOverPanel(*ui, roots.canvas);
+    BuildMenus(*ui, roots.canvas, options);
 
     // Desktop aiming from the keyboard and the wheel.
     if (BallLauncher* launcher = BallLauncher::instance) launcher->gameObject()->AddComponent<KeyboardAim>();
