@@ -29,6 +29,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
 #include "game/board/grild_collider.h"
+#include "game/board/item_ball.h"
 #include "game/levels/layout_parser.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"

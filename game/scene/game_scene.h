@@ -33,6 +33,9 @@ void DescribeGameState(nlohmann::ordered_json& out);
 // ones), "buttons" (every shown button and toggle: path, text, kind, interactable, covered).
 void DescribeScreens(nlohmann::ordered_json& out);
 
+// The level being played: catalogue index, kind, bricks left, the star bar, stars.
+nlohmann::ordered_json DescribeLevel();
+
 // With autoplay and a number of turns: true once they are played (or the bot cannot go on).
 bool AutoplayFinished();
 // Rows the board has spawned in the current game (0 before the board exists).

@@ -31,6 +31,8 @@
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_star_bar.h"
 #include "game/scene/game_scene.h"
 
 namespace game {
@@ -158,7 +160,35 @@ void DescribeGameState(Json& out) {
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
+    out["level"] = DescribeLevel();
     DescribeScreens(out);
+}
+
+Json DescribeLevel() {
+    Json level = Json::object();
+    level["index"] = GameStatistic::CurrentLevel();
+    if (const LevelData* d = LevelManager::CurrentData()) {
+        level["kind"] = LevelManager::KindName(*d);
+        level["number"] = d->isSpecialLevel ? d->specialID : d->levelID + 1;
+        level["unlocked"] = LevelManager::IsPlayable(GameStatistic::CurrentLevel());
+    }
+    level["levelClear"] = LevelManager::levelClear();
+    level["balls"] = BallLauncher::ballLevelMode;
+    if (BlockSpawner* s = BlockSpawner::instance) {
+        level["bricksLeft"] = s->LevelBricksLeft();
+        bool boss = false;
+        for (auto& ref : s->blockLevel)
+            if (Item* it = ref.Get(); it && it->isBoss) boss = true;
+        level["bossLeft"] = boss;
+    }
+    level["starBar"] = {{"value", LevelStarBar::value}, {"max", LevelStarBar::maxValue},
+                        {"firstMark", LevelStarBar::FirstMark()},
+                        {"secondMark", LevelStarBar::SecondMark()}};
+    level["starsLit"] = LevelStarBar::starsLit;
+    level["starsStored"] =
+        eng::Prefs::GetInt(HashConst::Key(HashConst::LevelStar, GameStatistic::CurrentLevel()));
+    level["furthest"] = eng::Prefs::GetInt(HashConst::CurrentLevel);
+    return level;
 }
 
 int RowsSpawned() { return BlockSpawner::instance ? BlockSpawner::instance->rowsSpawned : 0; }
