@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rowbreaker: --clock takes a local time such as 2026-12-23T10:00:00+07:00\n");
         return 2;
     }
+    if (o.headless && !eng::Settings::Has("connectivityUrl")) {
+        // A scripted run reaches nothing outside unless its config names an address.
+        eng::Settings::Set("connectivityUrl", "");
+    }
     if (o.headless) {
         // A scripted run records the links it would open instead of starting a browser.
         eng::SetOpenURLHandler([](const std::string& url) {
@@ -159,7 +163,9 @@ int main(int argc, char** argv) {
         }
 
         game::GameSceneOptions gameOptions;
-        gameOptions.start = o.start.empty() && !o.headless && !o.demo ? "classic" : o.start;
+        // No start mode: the welcome picture and the menus (the bot plays classic games).
+        gameOptions.start = o.start.empty() && o.autoplay ? "classic" : o.start;
+        gameOptions.checkConnection = true;
         gameOptions.autoplay = o.autoplay;
         gameOptions.turns = o.turns;
         if (o.demo)

@@ -25,6 +25,7 @@
 #include "game/board/item.h"
 #include "game/board/saved_board.h"
 #include "game/board/saved_board_entry.h"
+#include "game/board/classic_start.h"
 #include "game/core/saturating_add.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
@@ -84,7 +85,10 @@ void BlockSpawner::Start() {
         ShowBorder(false);
     });
     sub(GameCoreManager::ActionOnInitClassicMode, [this] {
-        InitClassic();
+        if (ClassicStart::TakeResume())
+            RestoreClassic();
+        else
+            InitClassic();
         ShowBorder(true);
     });
     sub(GameCoreManager::ActionOnInitLevelMode, [this] {
@@ -194,6 +198,20 @@ void BlockSpawner::InitClassic() {
         launcher->transform()->SetPosition({0, floorY + 0.15f, 0});
     }
     ClassicModeProces();
+}
+
+void BlockSpawner::RestoreClassic() {
+    CleanScene();
+    // The rows made so far: the oldest entries have stepped down once per later row.
+    int steps = -1;
+    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i)
+        steps = std::max(steps, SavedBoardEntry(i).currentRow());
+    rowsSpawned = steps + 1;
+    if (auto* launcher = BallLauncher::instance) {
+        const float floorY = bottomWall ? bottomWall->position().y : 0.f;
+        launcher->transform()->SetPosition({eng::Prefs::GetFloat(HashConst::RootPos), floorY + 0.15f, 0});
+    }
+    SpawnMap();
 }
 
 void BlockSpawner::ClassicModeProces() {

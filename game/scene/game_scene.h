@@ -14,6 +14,7 @@ struct GameSceneOptions {
     std::string start;      // "", "classic", "level:N", "100balls": start at once
     bool autoplay = false;  // a bot plays every turn
     int turns = 0;          // with autoplay: how many turns to play (0: no end)
+    bool checkConnection = false;  // run the internet check of the start screens
 };
 
 // The scene objects other builders hang their parts under.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/store/prefs.h"
@@ -34,6 +35,7 @@
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
 #include "game/scene/game_scene.h"
+#include "game/shop/skin_painter.h"
 
 namespace game {
 
@@ -106,6 +108,9 @@ void DescribeGameState(Json& out) {
         launcher["launchAllBall"] = l->launchAllBall;
         launcher["ballCountTxt"] = l->ballCountTxt ? l->ballCountTxt->text : "";
         launcher["ballCount"] = l->balls.size();
+        if (l->ballLauncherSpr)
+            if (auto* skin = l->ballLauncherSpr->gameObject()->GetComponent<SkinPainter>())
+                launcher["skin"] = skin->painted();
         Json balls = Json::array();
         for (auto& ref : l->balls) {
             Ball* b = ref.Get();
@@ -113,6 +118,7 @@ void DescribeGameState(Json& out) {
             Json jb{{"name", b->gameObject()->name()},
                     {"active", b->gameObject()->activeInHierarchy()},
                     {"position", Vec(b->transform()->position())}};
+            if (auto* skin = b->gameObject()->GetComponent<SkinPainter>()) jb["skin"] = skin->painted();
             if (auto* rb = b->gameObject()->GetComponent<eng::Rigidbody2D>()) {
                 eng::Vec2 v = rb->velocity();
                 jb["velocity"] = Json::array({v.x, v.y});

@@ -199,11 +199,12 @@ TEST_F(CoreTest, PraiseCounterShowsEachPraiseOncePerTurn) {
 TEST_F(CoreTest, ResetDataDeletesEverySavedEntryAndZeroesTheGameKeys) {
     // Nothing saved: the game keys are written 0, nothing else appears.
     core->ResetData();
-    EXPECT_EQ(store->size(), 6u);
+    EXPECT_EQ(store->size(), 5u);
     for (const std::string* k : {&HashConst::FistTimeOpen, &HashConst::SpawnedRow,
                                  &HashConst::BlockSpawnedSize, &HashConst::BallCalssicMode,
-                                 &HashConst::CurrentScore, &HashConst::CurrentBall})
+                                 &HashConst::CurrentScore})
         EXPECT_TRUE(Prefs::HasKey(*k)) << *k;
+    EXPECT_FALSE(Prefs::HasKey(HashConst::CurrentBall));  // the chosen skin is no part of a game
 
     // Two saved entries, a third left beyond the count by an earlier game, look-alike keys of
     // other kinds, and keys the wipe must not touch.
@@ -236,8 +237,9 @@ TEST_F(CoreTest, ResetDataDeletesEverySavedEntryAndZeroesTheGameKeys) {
         for (auto& k : floatKeys) EXPECT_EQ(Prefs::GetFloat(k + std::to_string(i)), 0.f) << k << i;
     }
     for (auto& k : {"BlockSpawnedSize", "SpawnedRow", "fistTimePlayGame", "TotalBall",
-                    "CurrentScore", "CurrentBall"})
+                    "CurrentScore"})
         EXPECT_EQ(Prefs::GetInt(k), 0) << k;
+    EXPECT_EQ(Prefs::GetInt("CurrentBall"), 3);
     EXPECT_EQ(Prefs::GetInt("BestScore"), 120);
     EXPECT_EQ(Prefs::GetInt("Star"), 55);
     for (auto& k : kept) EXPECT_EQ(Prefs::GetInt(k), 9) << k;
