@@ -47,7 +47,7 @@ public:
     static std::string inputString();  // the typed text of this frame
     static bool GetKeyDown(Key key);
 
-    // The window was asked to close (or the process to quit).
+    // The window was asked to close, or the process to stop (SIGTERM, SIGINT: StopSignal).
     static bool quitRequested();
     static void RequestQuit();
 
