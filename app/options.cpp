@@ -74,7 +74,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--start") {
             if (!value(o.start)) return std::nullopt;
             int n = 0;
-            bool level = o.start.rfind("level:", 0) == 0 && ParseNumber(o.start.substr(6), n) && n >= 1;
+            bool level = o.start.rfind("level:", 0) == 0 && ParseNumber(o.start.substr(6), n) && n >= 0;
             if (o.start != "classic" && o.start != "100balls" && !level) {
                 error = "--start takes classic, level:N or 100balls";
                 return std::nullopt;

@@ -4,7 +4,9 @@
 #   - a throwaway gnome-keyring whose login collection is unlocked, in a private home, so the
 #     credential tests store and read back a real secret without touching anyone's keyring;
 #   - a virtual X display (Xvfb) when there is none, for the real-window test.
-# Both are stopped when the run ends. Usage: tools/run_tests.sh [build-dir] [ctest arguments...]
+#   - a throwaway PostgreSQL server on a Unix socket in a private folder (no TCP port), for the
+#     backend tests against PostgreSQL.
+# All are stopped when the run ends. Usage: tools/run_tests.sh [build-dir] [ctest arguments...]
 set -uo pipefail
 BUILD_DIR="${1:-build}"
 shift || true
@@ -12,7 +14,13 @@ shift || true
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/rowbreaker-tests.XXXXXX")"
 KEYRING_PID=""
 XVFB_PID=""
+PG_DIR=""
+PG_CTL=()
 cleanup() {
+  if [ -n "$PG_DIR" ]; then
+    "${PG_CTL[@]}" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1
+    rm -rf "$PG_DIR"
+  fi
   [ -n "$KEYRING_PID" ] && kill "$KEYRING_PID" 2>/dev/null && wait "$KEYRING_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
@@ -73,6 +81,31 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     echo "run_tests.sh: Xvfb did not start; tests that need a window will skip or fail. Its log:" >&2
     cat "$WORK/xvfb.log" >&2
     XVFB_PID=""
+  fi
+fi
+
+# PostgreSQL refuses to run as root, so as root it runs as the postgres account the package made.
+PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
+export ROWBREAKER_TEST_PG_REQUIRED=1
+if [ -z "$PG_BIN" ]; then
+  echo "run_tests.sh: PostgreSQL is not installed (tools/setup.sh installs it); its backend tests will fail." >&2
+else
+  PG_DIR="$(mktemp -d "${TMPDIR:-/tmp}/rowbreaker-pg.XXXXXX")"
+  RUN_AS=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres: "$PG_DIR"
+    RUN_AS=(runuser -u postgres --)
+  fi
+  PG_CTL=("${RUN_AS[@]}" "$PG_BIN/pg_ctl")
+  if "${RUN_AS[@]}" "$PG_BIN/initdb" -D "$PG_DIR/data" -U postgres -A trust -E UTF8 --no-sync \
+       >"$PG_DIR/initdb.log" 2>&1 &&
+     "${PG_CTL[@]}" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
+       -o "-k $PG_DIR -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null 2>&1; then
+    export ROWBREAKER_TEST_PG_HOST="$PG_DIR"
+    echo "run_tests.sh: throwaway PostgreSQL on socket $PG_DIR." >&2
+  else
+    echo "run_tests.sh: PostgreSQL did not start; its backend tests will fail. Its log:" >&2
+    cat "$PG_DIR/initdb.log" "$PG_DIR/server.log" >&2 2>/dev/null
   fi
 fi
 

@@ -10,6 +10,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_data.h"
+#include "engine/physics/swept_circle.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 
@@ -27,6 +28,9 @@ constexpr float kMaxSweep = 1.0f;
 constexpr float kMaxSweepAngle = 0.785f;  // radians
 // Moves smaller than this are rounding, not motion.
 constexpr float kPoseEpsilon = 1e-5f;
+
+// A swept body bounces at most this many times in one step; the rest of its motion is dropped.
+constexpr int kMaxSweepBounces = 8;
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -60,6 +64,19 @@ struct Entry {
     bool teleportNext = false;  // just switched on: the next step places, never sweeps
     bool driven = false;        // swept this step towards its transform
     bool badPose = false;       // the transform held a value that is not a number
+    // A round bullet: moved by the world's own sweep, not by Box2D (see SweepBodies).
+    bool swept = false;
+    b2Fixture* sweptFixture = nullptr;
+    b2Vec2 sweptVelocity{0, 0};
+    b2Vec2 sweptPos{0, 0};
+    // The solid shapes a swept body still touched after the last step: a contact is reported
+    // when it begins, not again while the body rests on the shape.
+    struct Touch {
+        b2Fixture* fixture;
+        ObjectId id;
+        bool operator==(const Touch&) const = default;
+    };
+    std::vector<Touch> touching, touchedNow;
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
     // The transform's world pose as last synced (degrees) and the body's pose after the last
@@ -90,6 +107,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<GameObject*> pending;  // changes asked for while Box2D was locked
     std::vector<b2Fixture*> doomed;    // fixtures to free once Box2D is unlocked
     bool stepping = false;
+    // What the last SyncTransforms saw: queries in a row with nothing moved in between (a bot
+    // tracing many rays) skip the walk over every body.
+    unsigned long syncedChanges = 0;
+    long syncedFrame = -1;
+    bool syncStale = true;
 
     Impl() {
         matrix.fill(~0u);
@@ -110,8 +132,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         Entry* eb = EntryOf(fb);
         if (!ea || !eb || ea == eb) return false;
         if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
-        return (matrix[ea->layer] >> eb->layer) & 1u;
+        if (!Collides(*ea, *eb)) return false;
+        // Solid contacts of swept bodies are the sweep's; Box2D only sees their triggers.
+        if (ea->swept != eb->swept && !fa->IsSensor() && !fb->IsSensor()) return false;
+        return true;
     }
+
+    bool Collides(const Entry& a, const Entry& b) const { return (matrix[a.layer] >> b.layer) & 1u; }
 
     void BeginContact(b2Contact* contact) override {
         b2Fixture* fa = contact->GetFixtureA();
@@ -218,8 +245,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         b2Body* b = e.body;
         if (e.rb) {
             const Rigidbody2D& rb = *e.rb;
-            b->SetBullet(rb.isBullet());
-            b->SetGravityScale(rb.gravityScale());
+            b->SetBullet(rb.isBullet() && !e.swept);
+            b->SetGravityScale(e.swept ? 0.f : rb.gravityScale());
+            b->SetSleepingAllowed(!e.swept);
             if (b->IsFixedRotation() != rb.freezeRotation()) b->SetFixedRotation(rb.freezeRotation());
             b->SetLinearDamping(rb.linearDamping());
             b->SetAngularDamping(rb.angularDamping());
@@ -391,6 +419,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 
     // Makes the Box2D side of an object match its components: body, type, fixtures, on/off.
     void Refresh(Entry* e) {
+        syncStale = true;
         if (world.IsLocked()) {
             pending.push_back(e->go);
             return;
@@ -427,6 +456,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         if (e->body->GetType() != type) e->body->SetType(type);
         ApplyBodySettings(*e);
         SyncColliders(*e, true);
+        UpdateSwept(*e);
         if (want != e->enabled) {
             if (want) {
                 b2Vec2 pos;
@@ -438,6 +468,29 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             if (e->sensorBody) e->sensorBody->SetEnabled(want);
             e->enabled = want;
         }
+    }
+
+    // A dynamic bullet whose only solid shape is a circle is swept by the world itself.
+    void UpdateSwept(Entry& e) {
+        b2Fixture* circle = nullptr;
+        bool ok = e.rb && e.rb->isBullet() && e.body && e.body->GetType() == b2_dynamicBody;
+        if (ok) {
+            for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->IsSensor() || !ColliderOf(f)) continue;
+                if (circle || f->GetType() != b2Shape::e_circle) {
+                    ok = false;
+                    break;
+                }
+                circle = f;
+            }
+        }
+        // Round bullets that may hit each other are left to Box2D, which shares the impulse.
+        if (!circle || Collides(e, e)) ok = false;
+        e.sweptFixture = ok ? circle : nullptr;
+        if (ok == e.swept) return;
+        e.swept = ok;
+        ApplyBodySettings(e);
+        Refilter(e);
     }
 
     void RunPending() {
@@ -455,6 +508,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void SyncEntry(Entry& e, bool forStep, float dt) {
         if (!e.body || !e.enabled) return;
         SyncColliders(e, false);
+        if (e.rb) UpdateSwept(e);
         b2Vec2 pos;
         float angle;
         Vec2 tPos;
@@ -541,6 +595,155 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         if (e.sensorBody) e.sensorBody->SetLinearVelocity(b2Vec2(0, 0));
     }
 
+    // The fastest a non-static body other than a swept one moves in this step.
+    float FastestObstacle(float dt) const {
+        float most = 0;
+        for (const auto& p : entries) {
+            const Entry& e = *p;
+            if (!e.body || !e.enabled || e.swept || e.body->GetType() == b2_staticBody) continue;
+            most = std::max(most, e.body->GetLinearVelocity().Length() * dt);
+        }
+        return most;
+    }
+
+    struct Candidate {
+        b2Fixture* fixture;
+        Entry* entry;
+    };
+    std::vector<Candidate> candidates;
+
+    // Moves every swept body over the step: its centre travels along its velocity and bounces
+    // off each solid shape it meets at the exact moment of contact (relative to the shape's own
+    // motion over the step), keeping its angle of reflection at any speed. Box2D then steps with
+    // these bodies held still, so it only reports their triggers.
+    void SweepBodies(float dt) {
+        float reach = -1;
+        for (const auto& p : entries) {
+            Entry& e = *p;
+            if (!e.swept || !e.body || !e.enabled || !e.sweptFixture) continue;
+            if (reach < 0) reach = FastestObstacle(dt);
+            SweepOne(e, dt, reach);
+        }
+    }
+
+    void SweepOne(Entry& e, float dt, float reach) {
+        b2Body* b = e.body;
+        b2Fixture* self = e.sweptFixture;
+        const auto* circle = static_cast<const b2CircleShape*>(self->GetShape());
+        const float r = circle->m_radius;
+        b2Vec2 pos = b->GetPosition();
+        b2Vec2 centre = b2Mul(b->GetTransform(), circle->m_p);
+        b2Vec2 v = b->GetLinearVelocity();
+        v += (dt * e.rb->gravityScale()) * world.GetGravity();
+        if (e.rb->linearDamping() > 0) v *= 1.f / (1.f + dt * e.rb->linearDamping());
+        // Every shape the body can reach in this step, however it bounces.
+        float span = v.Length() * dt + r + reach + b2_linearSlop;
+        b2AABB box;
+        box.lowerBound = centre - b2Vec2(span, span);
+        box.upperBound = centre + b2Vec2(span, span);
+        candidates.clear();
+        struct Query : b2QueryCallback {
+            Impl* m;
+            Entry* self;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->IsSensor() || !ColliderOf(f)) return true;
+                Entry* o = EntryOf(f);
+                if (!o || o == self || o->swept || !m->Collides(*self, *o)) return true;
+                m->candidates.push_back({f, o});
+                return true;
+            }
+        } query;
+        query.m = this;
+        query.self = &e;
+        world.QueryAABB(&query, box);
+
+        float elapsed = 0;  // of dt
+        for (int bounce = 0; bounce <= kMaxSweepBounces && elapsed < dt; ++bounce) {
+            const float left = dt - elapsed;
+            float bestT = 2;
+            physics_detail::SweepHit best;
+            const Candidate* hitBy = nullptr;
+            for (const Candidate& c : candidates) {
+                b2Body* ob = c.fixture->GetBody();
+                b2Vec2 ov = ob->GetLinearVelocity();
+                b2Transform xf = ob->GetTransform();
+                xf.p += elapsed * ov;
+                physics_detail::SweepHit hit;
+                if (!physics_detail::SweepCircle(centre, r, left * (v - ov), *c.fixture->GetShape(),
+                                                 xf, hit))
+                    continue;
+                if (hit.t < bestT) {
+                    bestT = hit.t;
+                    best = hit;
+                    hitBy = &c;
+                }
+            }
+            if (!hitBy || bounce == kMaxSweepBounces) {
+                if (!hitBy) centre += left * v;
+                break;
+            }
+            centre += (bestT * left) * v;
+            elapsed += bestT * left;
+            b2Fixture* of = hitBy->fixture;
+            b2Vec2 ov = of->GetBody()->GetLinearVelocity();
+            b2Vec2 n = best.normal;
+            if (best.depth > 0) centre += best.depth * n;  // started inside: put it back out
+            b2Vec2 rel = v - ov;
+            float vn = b2Dot(rel, n);
+            Entry::Touch touch{of, hitBy->entry->id};
+            if (std::find(e.touching.begin(), e.touching.end(), touch) == e.touching.end() &&
+                std::find(e.touchedNow.begin(), e.touchedNow.end(), touch) == e.touchedNow.end()) {
+                events.push_back(ContactEvent{ColliderOf(self), ColliderOf(of), e.id,
+                                              hitBy->entry->id, false, centre - r * n, -n, v, ov});
+            }
+            if (std::find(e.touchedNow.begin(), e.touchedNow.end(), touch) == e.touchedNow.end())
+                e.touchedNow.push_back(touch);
+            float restitution = std::max(self->GetRestitution(), of->GetRestitution());
+            float friction = std::sqrt(self->GetFriction() * of->GetFriction());
+            b2Vec2 tangent = rel - vn * n;
+            rel -= ((1.f + restitution) * vn) * n;
+            float vt = tangent.Length();
+            if (friction > 0 && vt > 0) {
+                float cut = std::min(vt, friction * (1.f + restitution) * -vn);
+                rel -= (cut / vt) * tangent;
+            }
+            v = rel + ov;
+        }
+        // What it hit and still touches at the end of the step stays a standing contact.
+        e.touching.clear();
+        if (!e.touchedNow.empty()) {
+            b2CircleShape probe;
+            probe.m_radius = r + b2_linearSlop;
+            b2Transform at;
+            at.Set(centre, 0);
+            for (const Entry::Touch& t : e.touchedNow) {
+                b2Body* ob = t.fixture->GetBody();
+                b2Transform xf = ob->GetTransform();
+                xf.p += dt * ob->GetLinearVelocity();
+                if (b2TestOverlap(&probe, 0, t.fixture->GetShape(), 0, at, xf))
+                    e.touching.push_back(t);
+            }
+            e.touchedNow.clear();
+        }
+        e.sweptPos = pos + (centre - b2Mul(b->GetTransform(), circle->m_p));
+        e.sweptVelocity = v;
+        b->SetTransform(e.sweptPos, b->GetAngle());
+        b->SetLinearVelocity(b2Vec2(0, 0));
+        b->SetAwake(true);
+    }
+
+    // After Box2D's step: the swept bodies get their velocity back, plus whatever forces added.
+    void RestoreSwept() {
+        for (const auto& p : entries) {
+            Entry& e = *p;
+            if (!e.swept || !e.body || !e.enabled || !e.sweptFixture) continue;
+            b2Body* b = e.body;
+            b2Vec2 extra = b->GetLinearVelocity();
+            if (!(b->GetPosition() == e.sweptPos)) b->SetTransform(e.sweptPos, b->GetAngle());
+            b->SetLinearVelocity(e.sweptVelocity + extra);
+        }
+    }
+
     bool Alive(const ContactEvent& ev) const {
         if (!scene) return false;
         GameObject* a = scene->Resolve(ev.idA);
@@ -616,18 +819,28 @@ void PhysicsWorld::FixedStep(float dt) {
     m.RunPending();
     for (auto& e : m.entries) m.SyncEntry(*e, true, dt);
     m.stepping = true;
+    m.SweepBodies(dt);
     m.world.Step(dt, kVelocityIterations, kPositionIterations);
+    m.RestoreSwept();
     m.stepping = false;
     m.RunPending();
     for (auto& e : m.entries) m.WriteBack(*e);
+    m.syncStale = true;
     m.Deliver();
 }
 
 void PhysicsWorld::SyncTransforms() {
     Impl& m = *impl_;
     if (m.world.IsLocked()) return;
+    // Collider fields and layers changed without a move are picked up from the next frame on.
+    if (!m.syncStale && m.pending.empty() && m.doomed.empty() &&
+        m.syncedChanges == Transform::ChangeCount() && m.syncedFrame == Time::frameCount())
+        return;
     m.RunPending();
     for (auto& e : m.entries) m.SyncEntry(*e, false, Time::fixedDeltaTime);
+    m.syncStale = false;
+    m.syncedChanges = Transform::ChangeCount();
+    m.syncedFrame = Time::frameCount();
 }
 
 void PhysicsWorld::OnObjectDestroyed(GameObject* go) {

@@ -534,16 +534,44 @@ void RenderContext::DrawText(const TextDraw& d) {
     if (scaleX <= 0 || scaleY <= 0) return;
     float capPx = d.fontSize * scaleY * I.ppu;
     if (capPx < 1) return;
-    // Render near the wanted size: exact for small text, in steps of about 4% above.
-    float em = capPx / Fonts::CapRatio(d.bold);
-    int pixelSize = em <= 48 ? int(std::lround(em)) : int(std::lround(std::pow(1.04f, std::round(std::log(em) / std::log(1.04f)))));
-    pixelSize = std::clamp(pixelSize, 1, 1000);
-    int wrapPx = d.maxWidth > 0 ? std::max(1, int(d.maxWidth * scaleX * I.ppu * pixelSize / em)) : 0;
     TextCache& cache = I.backend.textCache();
-    const TextTexture* t = cache.Get(d.text, pixelSize, d.bold, 0, wrapPx, d.align);
-    if (!t) return;
-    float k = capPx / float(t->capHeight);  // texture pixels to output pixels
-    float kx = k * scaleX / scaleY;
+    int pixelSize = 0, wrapPx = 0;
+    const TextTexture* t = nullptr;
+    float k = 1, kx = 1;
+    bool upright = false;
+    // The texture for a cap height in output pixels: rendered near the wanted size, exact for
+    // small text and in steps of about 4% above.
+    auto render = [&](float cap) {
+        float em = cap / Fonts::CapRatio(d.bold);
+        pixelSize = em <= 48 ? int(std::lround(em)) : int(std::lround(std::pow(1.04f, std::round(std::log(em) / std::log(1.04f)))));
+        pixelSize = std::clamp(pixelSize, 1, 1000);
+        wrapPx = d.maxWidth > 0 ? std::max(1, int(d.maxWidth * scaleX * I.ppu * pixelSize / em)) : 0;
+        t = cache.Get(d.text, pixelSize, d.bold, 0, wrapPx, d.align);
+        if (!t) return false;
+        k = cap / float(t->capHeight);  // texture pixels to output pixels
+        kx = k * scaleX / scaleY;
+        upright = std::fabs(d.at.rotation) < 1e-6f && std::fabs(k - 1) < 0.06f && d.at.scale.x > 0 &&
+                  d.at.scale.y > 0;
+        return true;
+    };
+    if (!render(capPx)) return;
+    if (d.fitBox.x > 0 || d.fitBox.y > 0) {
+        // Shrink (never grow) until what is drawn, outline included, fits the box. The drawn
+        // width is measured on the texture itself, so hinting at small sizes is accounted for.
+        const float boxW = d.fitBox.x * scaleX * I.ppu, boxH = d.fitBox.y * scaleY * I.ppu;
+        const float outline = d.outlineWidth > 0 && d.outlineColor.a > 0 ? d.outlineWidth * I.ppu : 0;
+        for (int tries = 0; tries < 6; ++tries) {
+            float drawnW = (upright ? float(t->width) : t->width * kx) + 2 * outline * scaleX;
+            float drawnH = (t->ascent + (t->lines - 1) * t->lineSkip - (t->ascent - t->capHeight)) * k +
+                           2 * outline * scaleY;
+            float ratio = 1;
+            if (boxW > 0 && drawnW > boxW) ratio = std::min(ratio, boxW / drawnW);
+            if (boxH > 0 && drawnH > boxH) ratio = std::min(ratio, boxH / drawnH);
+            if (ratio >= 1) break;
+            capPx *= ratio * 0.985f;
+            if (capPx < 1 || !render(capPx)) return;
+        }
+    }
     // The block's anchor: horizontal by alignment, vertically the middle of the caps from the
     // first line's cap top to the last line's baseline.
     float capTop = float(t->ascent - t->capHeight);
@@ -553,8 +581,6 @@ void RenderContext::DrawText(const TextDraw& d) {
                                                                                : t->width * 0.5f;
     float rad = d.at.rotation * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     Vec2 origin = I.ToPixels(d.at.position.xy());
-    bool upright = std::fabs(rad) < 1e-6f && std::fabs(k - 1) < 0.06f && d.at.scale.x > 0 &&
-                   d.at.scale.y > 0;
     auto quad = [&](const TextTexture& tex, float grow, Color col) {
         // Texture pixel (u, v) -> output: x right, y down, rotated counter-clockwise on screen.
         auto P = [&](float u, float v) {

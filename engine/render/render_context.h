@@ -54,6 +54,7 @@ struct TextDraw {
     float outlineWidth = 0;
     Color outlineColor{0, 0, 0, 1};
     float maxWidth = 0;
+    Vec2 fitBox{};  // world units before the scale; a side above 0 shrinks the text to fit it
     Placement at;
 };
 

@@ -19,6 +19,7 @@ void TextRenderer::Render(RenderContext& ctx) {
     d.outlineWidth = outlineWidth;
     d.outlineColor = outlineColor;
     d.maxWidth = maxWidth;
+    d.fitBox = fitBox;
     d.at = PlacementOf(transform());
     ctx.DrawText(d);
 }

@@ -20,6 +20,9 @@ public:
     float outlineWidth = 0;  // world units; 0 = no outline
     Color outlineColor = Color(0, 0, 0, 1);
     float maxWidth = 0;  // world units; lines wrap at this width when above 0
+    // World units before the transform's scale. A side above 0 makes the text shrink (never
+    // grow) until everything drawn, outline included, fits that width or height.
+    Vec2 fitBox{};
 
     void Render(RenderContext& ctx) override;
 

@@ -37,6 +37,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++changes_;
 }
 
 float Transform::eulerZ() const {
@@ -45,6 +46,7 @@ float Transform::eulerZ() const {
 
 void Transform::SetEulerZ(float deg) {
     localRotation_ = parent_ ? deg - parent_->eulerZ() : deg;
+    ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -70,6 +72,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto& roots = go_->scene_->roots_;
     if (!parent_) roots.erase(std::remove(roots.begin(), roots.end(), go_), roots.end());
     parent_ = parent;
+    ++changes_;
     if (parent_)
         parent_->children_.push_back(this);
     else

@@ -17,12 +17,25 @@ public:
     GameObject* gameObject() const { return go_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     float localEulerZ() const { return localRotation_; }
-    void SetLocalEulerZ(float deg) { localRotation_ = deg; }
+    void SetLocalEulerZ(float deg) {
+        localRotation_ = deg;
+        ++changes_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec3{s, s, s}); }
+
+    // Counts every change of any transform in the process (position, rotation, scale, parent):
+    // a cache of world poses is still good while the count stays the same.
+    static unsigned long ChangeCount() { return changes_; }
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -57,6 +70,7 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    static inline unsigned long changes_ = 0;
 };
 
 }  // namespace eng

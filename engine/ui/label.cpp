@@ -37,10 +37,12 @@ void Label::Render(RenderContext& ctx) {
     d.outlineWidth = outlineWidth;
     d.outlineColor = outlineColor;
     d.maxWidth = maxWidth;
+    d.fitBox = fitBox;
     d.at = PlacementOf(transform());
     if (const UIRect* r = GetComponent<UIRect>()) {
         d.at.position = AnchorPoint();
         if (wrap) d.maxWidth = r->size.x;
+        if (shrinkToFit && fitBox.x <= 0 && fitBox.y <= 0) d.fitBox = r->size;
     }
     ctx.DrawText(d);
 }

@@ -14,6 +14,9 @@ public:
 
     bool raycastTarget = false;
     bool wrap = false;  // wrap at the rect's width
+    // Shrink the text until it fits inside the rect (numbers that grow, long words). A fit box
+    // set by hand takes precedence over the rect.
+    bool shrinkToFit = false;
     // Multiplies the colour; set by the control that uses this label for its state tint.
     Color tint = Color::White();
 

@@ -50,6 +50,7 @@ Label* UIFactory::MakeLabel(GameObject* parent, const std::string& name, const s
     Label* l = go->AddComponent<Label>(text, fontSize);
     l->align = align;
     l->color = kText;
+    l->shrinkToFit = true;  // a number that outgrows its place shrinks instead of spilling out
     return l;
 }
 

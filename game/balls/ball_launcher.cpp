@@ -29,6 +29,7 @@
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
 #include "game/ui/ui_manager.h"
+#include "game/levels/level_manager.h"
 
 namespace game {
 
@@ -88,7 +89,7 @@ void BallLauncher::Start() {
         speedUpTimer = 0;
     });
     add10Sub_ = OnAdd10Ball.Subscribe([this](Vec3 p) { Creat10Ball(p); });
-    // The level catalogue's level-complete hook calls Skip() here once the catalogue exists.
+    sub(LevelManager::ActionOnLevelComplete, [this] { Skip(); });
     sub(GameCoreManager::ActionOnIdle, [this] { RecycleBall(); });
     auto init = [this] {
         RecycleBall();

@@ -19,6 +19,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/levels/level_manager.h"
 
 namespace game {
 
@@ -30,10 +31,7 @@ namespace {
 constexpr float kMarkerSpeed = 5.f;
 
 // True in a level game whose last brick has already broken.
-bool LevelCleared() {
-    // Reads the level catalogue's levelClear flag once the catalogue exists.
-    return false;
-}
+bool LevelCleared() { return LevelManager::levelClear(); }
 }  // namespace
 
 ENG_STATIC_RESET({

@@ -17,6 +17,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/levels/level_star_bar.h"
 #include "game/services/audio_manager.h"
 
 namespace game {
@@ -184,6 +185,7 @@ void Block::OnBlockDestroy() {
     if (Mode() == kLevel) {
         GameStatistic::SetLevelScore(false);
         GameStatistic::PlayState(false);
+        LevelStarBar::SetSliderValue(1);
     } else if (Mode() == kHundred) {
         GameStatistic::Set100BallScore(1);
     }

@@ -26,6 +26,10 @@
 #include "game/board/saved_board_entry.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
+#include "game/board/grild_collider.h"
+#include "game/levels/layout_parser.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_star_bar.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/background.h"
 
@@ -78,6 +82,19 @@ void BlockSpawner::Start() {
     });
     sub(GameCoreManager::ActionOnInitClassicMode, [this] {
         InitClassic();
+        ShowBorder(true);
+    });
+    sub(GameCoreManager::ActionOnInitLevelMode, [this] {
+        ClearHole();
+        ClearOnceTimeItem();
+        if (LevelManager::isSpecialLevel)
+            InitSpecial();
+        else
+            InitLevel();
+        ShowBorder(true);
+    });
+    sub(GameCoreManager::ActionOnInit100BallMode, [this] {
+        Init100Balls();
         ShowBorder(true);
     });
     sub(GameCoreManager::ActionOnPrePlay, [this] { GameOverWarning(false); });
@@ -273,8 +290,9 @@ void BlockSpawner::ClassicModeProces() {
 }
 
 void BlockSpawner::OnEndTurn() {
-    // A special level never moves (the flag comes with the level catalogue).
-    OnNextTurn();
+    // A special level never moves (the flag keeps its value after the level, so it counts
+    // only in level mode).
+    if (!(GameCoreManager::playeMode == kLevel && LevelManager::isSpecialLevel)) OnNextTurn();
     ClearHole();
     ClearOnceTimeItem();
     RemoveBlockFromExplosionList();
@@ -285,9 +303,306 @@ void BlockSpawner::OnNextTurn() {
     ClearUsedLaze();
     switch (GameCoreManager::playeMode) {
         case kClassic: ClassicModeProces(); break;
+        case kLevel:
+            if (!LevelManager::levelClear()) LevelModeProcess();
+            break;
         case kHundred: SetState(GameState::GAMEOVER); break;
-        default: break;  // the level row step belongs to the level layouts
+        default: break;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout modes
+
+void BlockSpawner::MoveLauncherHome() {
+    if (auto* launcher = BallLauncher::instance) {
+        const float floorY = bottomWall ? bottomWall->position().y : 0.f;
+        launcher->transform()->SetPosition({0, floorY + 0.15f, 0});
+    }
+}
+
+void BlockSpawner::SpawnGridElements(const std::vector<eng::Vec3>& cells, int perRow, int rows) {
+    for (auto* list : {&horizontalGrid, &virticalGrid}) {
+        for (auto& ref : *list)
+            if (eng::GameObject* go = ref.Get()) eng::Pool::Recycle(go);
+        *list = {};
+    }
+    GrildCollider* grid = grildCollider ? grildCollider : GrildCollider::instance;
+    if (!grid) return;
+    for (int c = 0; c < perRow && c < static_cast<int>(cells.size()); ++c)
+        grid->SpawnGridElement(1, cells[c]);
+    for (int r = 0; r < rows && r * perRow < static_cast<int>(cells.size()); ++r)
+        grid->SpawnGridElement(0, cells[r * perRow]);
+}
+
+void BlockSpawner::GetMapPos(int bonusRows) {
+    const float pitch = BlockScale() + Gap();
+    levelPos.clear();
+    std::vector<eng::Vec3> bonus;
+    for (int r = 1; r <= std::max(bonusRows, 1); ++r)
+        for (int c = 0; c < blockPerRow; ++c) {
+            eng::Vec3 p = GetPosition(c);
+            bonus.push_back({p.x, p.y + r * pitch, 0});
+        }
+    if (bonusRows >= 1) levelPos.assign(bonus.rbegin(), bonus.rend());
+    std::vector<eng::Vec3> field;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < blockPerRow; ++c) {
+            eng::Vec3 p = GetPosition(c);
+            field.push_back({p.x, p.y - r * pitch, p.z});
+        }
+    levelPos.insert(levelPos.end(), field.begin(), field.end());
+    SpawnGridElements(field, blockPerRow, 9);
+}
+
+float BlockSpawner::SpecialBlockScale(int perRow) const {
+    return std::fabs((RightX() - offset) - (LeftX() + offset)) / (perRow + 1);
+}
+
+float BlockSpawner::SpecialBlockScaleVertical(int perCol) const {
+    const float top = topWall ? topWall->position().y : 0.f;
+    const float bottom = bottomWall ? bottomWall->position().y : 0.f;
+    return std::fabs(bottom - top) / (perCol + 1);
+}
+
+void BlockSpawner::GetSpecialPos(int perRow, int perCol) {
+    const float ss = SpecialBlockScale(perRow), gs = ss / (perRow + 1);
+    const float v = SpecialBlockScaleVertical(perCol);
+    const float top = topWall ? topWall->position().y : 0.f;
+    const float z = transform()->position().z;
+    specialPos.clear();
+    for (int r = 0; r < perCol; ++r)
+        for (int c = 0; c < perRow; ++c)
+            specialPos.push_back({offset + LeftX() + ss / 2 + gs + c * (ss + gs),
+                                  top - 1.5f * ss - 2 * gs - r * (v + v / 10), z});
+    SpawnGridElements(specialPos, perRow, perCol);
+}
+
+void BlockSpawner::Get100MapPos() {
+    levelPos.clear();
+    const float pitch = BlockScale() + Gap();
+    for (int c = 0; c < 9; ++c) levelPos.push_back(GetPosition(c));
+    for (int i = 9; i < 81; ++i) {
+        eng::Vec3 p = levelPos[i - 9];
+        levelPos.push_back({p.x, p.y - pitch, p.z});
+    }
+}
+
+bool BlockSpawner::PlaceCell(const std::string& token, int k, eng::Vec3 at, float unit,
+                             float brickHeight, bool special, int row, bool hideByRow) {
+    LayoutCell cell;
+    if (!LayoutParser::ParseCell(token, cell, nullptr)) return false;
+    eng::Prefs::SetInt(HashConst::Key(HashConst::LevelItemBoomType, k), cell.boom);
+    eng::Prefs::SetInt(HashConst::Key(HashConst::LevelItemType, k), LayoutParser::CharValue(cell.type));
+    if (!cell.occupied) return false;
+
+    const CellPiece piece = LayoutParser::PieceOf(cell.type);
+    const eng::Template* tmpl = nullptr;
+    eng::Vec3 scale{unit, unit, unit};
+    const float half = unit / 2;
+    switch (piece) {
+        case CellPiece::Brick:
+            tmpl = &blockTemplate;
+            if (special) scale = {unit, brickHeight, 0};
+            break;
+        case CellPiece::ExtraBall: tmpl = &itemBallTemplates; break;
+        case CellPiece::Laser: tmpl = &itemLazeTemplates; scale = {half, half, half}; break;
+        case CellPiece::RotateBar: tmpl = &itemRotateBar; scale = {unit, unit, 0}; break;
+        case CellPiece::HoleIn: tmpl = &itemBlackHoleIn[eng::Random::Range(0, 2)]; scale = {1, 1, 1}; break;
+        case CellPiece::HoleOut: tmpl = &itemBlackHoleOut[eng::Random::Range(0, 2)]; scale = {1, 1, 1}; break;
+        case CellPiece::Cannon: tmpl = &itemCannonTemplate; break;
+        case CellPiece::SpreadShooter:
+            tmpl = &itemBanToaTemplates;
+            if (!special) scale = {half, half, half};
+            break;
+        case CellPiece::Metal: tmpl = &itemMetalTemplates; break;
+        case CellPiece::Thunder: tmpl = &itemThunderTemplates; scale = {half, half, half}; break;
+        case CellPiece::Nothing: return false;
+    }
+    if (!Item::IsSet(*tmpl)) {
+        eng::Log::Line("layout cell " + std::to_string(k) + ": no template for item type '" +
+                       std::string(1, cell.type) + "'; nothing placed");
+        return false;
+    }
+    eng::GameObject* go = eng::Pool::Spawn(*tmpl, at, transform());
+    if (!go) return false;
+    eng::Tweens::Kill(go);  // a reused clone may still be finishing an earlier move
+    go->transform()->SetLocalScale(scale);
+    Item* item = go->GetComponent<Item>();
+    if (!item) {
+        eng::Log::Line("BlockSpawner: template \"" + tmpl->name + "\" carries no Item");
+        eng::Pool::Recycle(go);
+        return false;
+    }
+    item->blockLevelRow = row;
+    item->blockLevelCol = k % 9;
+    item->id = k;
+    if (hideByRow && row < 0) go->SetActive(false);
+
+    const bool brick = piece == CellPiece::Brick;
+    if (brick) {
+        go->transform()->SetLocalScale(scale);
+        if (auto* block = dynamic_cast<Block*>(item)) block->UpdateSprite(cell.shape);
+        item->SetHits(cell.hits);
+        blockLevel.emplace_back(item);
+    } else {
+        item->SetLayoutType(cell.type);
+        if (piece != CellPiece::ExtraBall) item->SetHits(cell.hits);
+    }
+    switch (piece) {
+        case CellPiece::Laser:
+            allLaze.emplace_back(item);
+            go->SetName("Laze: " + std::to_string(k));
+            break;
+        case CellPiece::HoleIn:
+        case CellPiece::HoleOut: allHoles.emplace_back(item); break;
+        case CellPiece::RotateBar:
+        case CellPiece::Cannon:
+        case CellPiece::SpreadShooter:
+        case CellPiece::Thunder: onceTimeItem.emplace_back(item); break;
+        default: break;
+    }
+    if (piece == CellPiece::Metal)
+        allMetal.emplace_back(item);
+    else
+        itemSpawned.emplace_back(item);
+    return brick;
+}
+
+void BlockSpawner::InitLevel() {
+    const std::vector<std::string>& main = LevelManager::mainLevel;
+    const std::vector<std::string>& tokens = LevelManager::levelLoaded;
+    std::string error;
+    const int a = LayoutParser::BonusRows(main);
+    if (!LayoutParser::CheckNormal(main, "(loaded level)", error) ||
+        static_cast<int>(tokens.size()) < LayoutParser::kCells + 9 * a) {
+        eng::Log::Line(error.empty() ? "the loaded level has too few tokens; nothing built" : error + "; nothing built");
+        SetState(GameState::IDLE);
+        return;
+    }
+    const float s = BlockScale();
+    CleanScene();
+    ClearMetalItem();
+    ClearBlockLevel();
+    GetMapPos(a);
+
+    if (LevelManager::isContainBoss) {
+        if (!Item::IsSet(bossTemplates)) {
+            eng::Log::Line("BlockSpawner: no boss template; the level is played without its boss");
+        } else if (eng::GameObject* go = eng::Pool::Spawn(bossTemplates, {0, 2, 0}, nullptr)) {
+            eng::Tweens::Kill(go);
+            if (auto* boss = go->GetComponent<Boss>()) {
+                boss->SetHits(1000);
+                boss->blockLevelAlive = 0;
+                blockLevel.emplace_back(boss);
+                itemSpawned.emplace_back(boss);
+            }
+        }
+    }
+
+    int bricks = 0;
+    const int count = static_cast<int>(levelPos.size()) - 3;
+    for (int k = 0; k < count && k < static_cast<int>(tokens.size()); ++k)
+        if (PlaceCell(tokens[k], k, levelPos[k], s, s, false, k / 9 - a, true)) ++bricks;
+
+    BallLauncher::ballLevelMode = LayoutParser::BallCount(main);
+    levelPos = {};
+    MoveLauncherHome();
+    LevelStarBar::SetSliderMaxValue(bricks);
+    SetState(GameState::PLAY);
+}
+
+void BlockSpawner::InitSpecial() {
+    const std::vector<std::string>& tokens = LevelManager::specialLevelLoaded;
+    std::string error;
+    if (!LayoutParser::CheckSpecial(tokens, "(loaded special level)", error)) {
+        eng::Log::Line(error + "; nothing built");
+        SetState(GameState::IDLE);
+        return;
+    }
+    const LayoutParser::SpecialSize size = LayoutParser::SpecialOf(tokens);
+    const int p = size.perRow, q = size.perCol;
+    CleanScene();
+    ClearMetalItem();
+    ClearBlockLevel();
+    GetSpecialPos(p, q);
+    const float ss = SpecialBlockScale(p), v = SpecialBlockScaleVertical(q);
+
+    int bricks = 0;
+    const int count = static_cast<int>(specialPos.size()) - 3;
+    for (int k = 0; k < count; ++k)
+        if (PlaceCell(tokens[k], k, specialPos[k], ss, v, true, k / p - q, false)) ++bricks;
+
+    BallLauncher::ballLevelMode = size.balls;
+    levelPos = {};
+    MoveLauncherHome();
+    LevelStarBar::SetSliderMaxValue(bricks);
+    SetState(GameState::PLAY);
+}
+
+void BlockSpawner::Init100Balls() {
+    CleanScene();
+    itemSpawned = {};
+    Get100MapPos();
+    if (!LevelManager::Load100BallMap()) {
+        // Nothing to build on: back to the menu once the state change that got here is done.
+        eng::Log::Line("100-balls game: no map could be loaded; back to the menu");
+        eng::Tweens::DelayedCall(0.f, [] { SetState(GameState::IDLE); }, true);
+        levelPos = {};
+        return;
+    }
+    const std::vector<std::string>& tokens = LevelManager::levelLoaded;
+    const float s = BlockScale();
+    for (int k = 0; k < 81; ++k) {
+        const std::string& t = tokens[k];
+        if (t.empty() || t[0] != '1') continue;
+        eng::GameObject* go = eng::Pool::Spawn(blockTemplate, levelPos[k], transform());
+        if (!go) continue;
+        eng::Tweens::Kill(go);
+        go->transform()->SetLocalScale(s);
+        Item* item = go->GetComponent<Item>();
+        if (!item) {
+            eng::Pool::Recycle(go);
+            continue;
+        }
+        item->blockLevelRow = k / 9;
+        item->id = k;
+        const int hits = eng::Random::Range(25, 101);
+        if (auto* block = dynamic_cast<Block*>(item))
+            block->UpdateSprite(t.size() > 1 ? std::max(0, LayoutParser::CharValue(t[1])) : 0);
+        item->SetHits(hits);
+        itemSpawned.emplace_back(item);
+    }
+    MoveLauncherHome();
+    levelPos = {};
+}
+
+void BlockSpawner::LevelModeProcess() {
+    const float pitch = BlockScale() + Gap();
+    const float row0 = GetPosition(0).y;
+    std::vector<Item*> pieces = DistinctPieces(itemSpawned);
+    for (Item* it : pieces) {
+        if (it->isBoss) continue;
+        it->blockLevelRow += 1;
+        // The row's own height: a step that follows one still settling lands where it should.
+        eng::Transform* t = it->transform();
+        const eng::Vec3 p = t->position();
+        const float targetY = row0 - it->blockLevelRow * pitch;
+        if (it->gameObject()->activeSelf())
+            eng::Tweens::MoveY(t, targetY, timeAnimation).SetEase(eng::Ease::OutBack);
+        else
+            t->SetPosition({p.x, targetY, p.z});
+    }
+    for (Item* it : pieces)
+        if (!it->isBoss && it->blockLevelRow == 0 && it->blockLevelAlive == 0)
+            it->gameObject()->SetActive(true);
+}
+
+int BlockSpawner::LevelBricksLeft() const {
+    int n = 0;
+    for (Item* it : DistinctPieces(blockLevel))
+        if (!it->isBoss && it->blockLevelAlive == 0) ++n;
+    return n;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,6 +813,7 @@ void BlockSpawner::ClearLevel(Item* it) {
                               [it](const eng::Ref<Item>& r) { return r.Get() == it; });
     if (found == blockLevel.end()) return;
     blockLevel.erase(found);
+    if (blockLevel.empty()) LevelManager::LevelComplete();
 }
 
 // ---------------------------------------------------------------------------------------------

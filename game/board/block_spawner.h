@@ -3,6 +3,7 @@
 // danger warning). One component on the "Board" object, reached through `instance`.
 #pragma once
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,22 @@ public:
     eng::Vec3 GetPosition(int column) const;  // row-0 cell centre
     static float blockScale();                // s - s / blockPerRow
 
+    // Layout modes: build from LevelManager's token lists (see game/levels/layout_parser.h).
+    std::vector<eng::Vec3> levelPos;    // cell positions of the normal level being built
+    std::vector<eng::Vec3> specialPos;  // cell positions of the last special grid
+    void InitLevel();
+    void InitSpecial();
+    void Init100Balls();
+    void GetMapPos(int bonusRows);
+    void GetSpecialPos(int perRow, int perCol);
+    void Get100MapPos();
+    float SpecialBlockScale(int perRow) const;        // cell width ss of a special grid
+    float SpecialBlockScaleVertical(int perCol) const;  // cell height v of a special grid
+    // The level row step: every piece one pitch down, hidden rows coming into view.
+    void LevelModeProcess();
+    // Live level bricks left (the boss not counted).
+    int LevelBricksLeft() const;
+
     // Classic mode.
     void InitClassic();
     void ClassicModeProces();
@@ -134,6 +151,13 @@ public:
 
 private:
     void SetUpField();
+    // Places the piece of one layout cell; returns true for a brick.
+    // `unit` is the cell size (s, or ss of a special grid); a special grid's bricks are
+    // `brickHeight` high.
+    bool PlaceCell(const std::string& token, int k, eng::Vec3 at, float unit, float brickHeight,
+                   bool special, int row, bool hideByRow);
+    void SpawnGridElements(const std::vector<eng::Vec3>& cells, int perRow, int rows);
+    void MoveLauncherHome();
     void ShowBorder(bool shown);
     static void ShrinkAndReturn(std::vector<eng::Ref<Item>>& list);
     eng::Routine DropSavedPieces();

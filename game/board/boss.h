@@ -18,6 +18,11 @@ public:
     void Awake() override;
     void Start() override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
+    // A new fight: this many hits to go, shown on the label.
+    void SetHits(int hits) override {
+        totalHit = hits;
+        ShowHits();
+    }
 
     // Laser damage: 3 hits; at 3 or fewer left the boss is cleared and goes back to the pool.
     void DoLaze();

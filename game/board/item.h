@@ -44,6 +44,9 @@ public:
     virtual void OnHitBall();
     virtual void SetHits(int /*hits*/) {}
     virtual void DoExplosion() {}
+    // A layout placed this piece from a cell whose item type character is `type` (a laser
+    // reads its ray kind from it, a rotating bar its turning direction).
+    virtual void SetLayoutType(char /*type*/) {}
     void Doaround() {}
 
     // Gives the piece back to the object pool (switched off, kept for the next spawn).

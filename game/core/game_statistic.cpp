@@ -79,6 +79,9 @@ int GameStatistic::CurrentClassicScore() { return Prefs::GetInt(HashConst::Curre
 void GameStatistic::SetClassicScore(int value) {
     Prefs::SetInt(HashConst::CurrentScore, CurrentClassicScore() + value);
     OnClassicScoreChange.Invoke();
+    // Every score is a candidate for the best, the points of a game's last break included, so
+    // the best never shows (or is saved) below the score.
+    if (CurrentClassicScore() > CurrentBestClassicScore()) SetNewBest();
 }
 
 int GameStatistic::CurrentBestClassicScore() { return Prefs::GetInt(HashConst::BestScore); }

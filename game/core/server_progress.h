@@ -19,6 +19,12 @@ public:
     // Today's highest score as the server keeps it: decimal text, empty when absent.
     virtual std::string todayScoreText() const = 0;
     virtual void SetTodayScoreText(const std::string& text) = 0;
+    // The levels reached on the account, one record per level: record k describes catalogue
+    // index k (unlocked) and its stars.
+    virtual int unlockedLevelCount() const { return 0; }
+    virtual int unlockedLevelStar(int /*k*/) const { return 0; }
+    virtual void SetUnlockedLevelStar(int /*k*/, int /*star*/) {}
+    virtual void AppendUnlockedLevel(int /*id*/, int /*star*/) {}
 };
 
 }  // namespace game

@@ -7,10 +7,12 @@ namespace game {
 // Defined here (not inline) so that every user links this file and its reset with it.
 bool BackendManager::isLogedIn = false;
 eng::Hook<> BackendManager::ActionUpdateDataToServer;
+eng::Hook<> BackendManager::ActionOnGameOver;
 
 ENG_STATIC_RESET({
     BackendManager::isLogedIn = false;
     BackendManager::ActionUpdateDataToServer.Clear();
+    BackendManager::ActionOnGameOver.Clear();
 });
 
 }  // namespace game

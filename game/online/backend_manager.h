@@ -11,6 +11,8 @@ public:
     static bool isLogedIn;  // false until a login succeeds
     // Raised when the progress should reach the server (sent only while logged in).
     static eng::Hook<> ActionUpdateDataToServer;
+    // Raised after a cleared level while logged in: the score upload.
+    static eng::Hook<> ActionOnGameOver;
 };
 
 }  // namespace game

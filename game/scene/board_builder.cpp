@@ -20,10 +20,12 @@
 #include "game/board/detect_laze.h"
 #include "game/board/game_over_detector.h"
 #include "game/board/gameover_warning.h"
+#include "game/board/boss.h"
 #include "game/board/grild_collider.h"
 #include "game/board/item_ball.h"
 #include "game/board/item_star.h"
 #include "game/board/timed_return.h"
+#include "game/scene/item_templates.h"
 #include "game/ui/background.h"
 #include "game/ui/start_wall.h"
 
@@ -318,6 +320,38 @@ eng::Template BrickTemplate() {
     }};
 }
 
+eng::Template BossTemplate() {
+    return {"Boss", [](GameObject* go) {
+        go->SetTag("block");
+        go->SetLayer(kWallLayer);
+        GameObject* glow = Child(go, "Glow");
+        AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color(0.85f, 0.3f, 1, 0.5f)), {2.6f, 2.0f},
+                  kOrderBrick - 1);
+        auto* body = AddSprite(go, Sprite::Make(SpriteShape::RoundedSquare, Color::Hex(0x8e44ff), "boss"),
+                               {1.7f, 1.15f}, kOrderBrick);
+        GameObject* inner = Child(go, "Face");
+        AddSprite(inner, Sprite::Make(SpriteShape::RoundedSquare, Color::Hex(0x5a1fb3), "bossFace"),
+                  {1.45f, 0.9f}, kOrderBrick + 1);
+        for (float x : {-0.38f, 0.38f}) {
+            GameObject* eye = Child(go, "Eye", {x, 0.18f, 0});
+            AddSprite(eye, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffe066)), {0.2f, 0.2f},
+                      kOrderBrick + 2);
+        }
+        GameObject* label = Child(go, "Number", {0, -0.18f, 0});
+        auto* text = label->AddComponent<eng::TextRenderer>("1000", 0.4f);
+        text->bold = true;
+        text->color = Color::White();
+        text->sortingOrder = kOrderLabel;
+        auto* box = go->AddComponent<eng::BoxCollider2D>(Vec2{1.7f, 1.15f});
+        box->friction = 0;
+        box->bounciness = 1;
+        auto* boss = go->AddComponent<Boss>();
+        boss->spriteRenderer = body;
+        boss->txt = text;
+        boss->breakParticle = BrickBurstTemplate();
+    }};
+}
+
 eng::Template ExtraBallTemplate() {
     return {"Extra Ball", [](GameObject* go) {
         go->SetTag("itemBall");
@@ -465,7 +499,18 @@ void BuildBoard(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     board->blockTemplate = BrickTemplate();
     board->itemBallTemplates = ExtraBallTemplate();
     board->itemStarTemplate = StarTemplate();
+    board->bossTemplates = BossTemplate();
     board->dectBar = DangerBarTemplate();
+    board->itemLazeTemplates = LaserTemplate();
+    board->itemThunderTemplates = ThunderItemTemplate();
+    board->itemBlackHoleIn = {BlackHoleInTemplate(0), BlackHoleInTemplate(1)};
+    board->itemBlackHoleOut = {BlackHoleOutTemplate(0), BlackHoleOutTemplate(1)};
+    board->itemBanToaTemplates = SpreadShooterTemplate();
+    board->itemCannonTemplate = CannonTemplate();
+    board->itemMetalTemplates = MetalTemplate();
+    board->itemRotateBar = RotateBarTemplate();
+    BuildLightBolts(field);
+    BuildThunderLight(field);
     board->grildCollider = grild;
     board->borderController = borderCtl;
     board->topWall = topWall->transform();

@@ -24,6 +24,7 @@ std::vector<eng::Color> BrickPalette();
 eng::Template BrickTemplate();
 eng::Template ExtraBallTemplate();
 eng::Template StarTemplate();
+eng::Template BossTemplate();
 eng::Template RowBlastTemplate();
 eng::Template ColumnBlastTemplate();
 eng::Template LaserDetectorTemplate();

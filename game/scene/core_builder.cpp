@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
+#include "game/levels/level_manager.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ void BuildCore(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions&
     stats->startVelocity = 10.0f;
     stats->dotballSpeed = 5.0f;
     stats->timeUIAnimation = 1.0f;
+    // The level catalogue (its button grid is given by the menus).
+    roots.managers->AddComponent<LevelManager>();
 }
 
 }  // namespace game

@@ -29,6 +29,9 @@ GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options
 
 // The game's part of the driver's state answer.
 void DescribeGameState(nlohmann::ordered_json& out);
+// Its interface part: "screens" (shown, in registration order), "screen" and "panel" (the front
+// ones), "buttons" (every shown button and toggle: path, text, kind, interactable, covered).
+void DescribeScreens(nlohmann::ordered_json& out);
 
 // With autoplay and a number of turns: true once they are played (or the bot cannot go on).
 bool AutoplayFinished();

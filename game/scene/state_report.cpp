@@ -16,6 +16,15 @@
 #include "game/board/item.h"
 #include "game/board/item_ball.h"
 #include "game/board/item_star.h"
+#include "game/board/item_ban_toa.h"
+#include "game/board/item_black_hole.h"
+#include "game/board/item_bomb_tnt.h"
+#include "game/board/item_cannon.h"
+#include "game/board/item_laze.h"
+#include "game/board/item_metal.h"
+#include "game/board/item_rotate_bar.h"
+#include "game/board/item_thunder.h"
+#include "game/board/just_rotate.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
@@ -35,6 +44,14 @@ const char* KindOf(const Item* it) {
     if (dynamic_cast<const Block*>(it)) return it->isBoss ? "boss" : "brick";
     if (dynamic_cast<const ItemBall*>(it)) return "ball";
     if (dynamic_cast<const ItemStar*>(it)) return "star";
+    if (dynamic_cast<const ItemLaze*>(it)) return "laser";
+    if (dynamic_cast<const ItemThunder*>(it)) return "thunder";
+    if (dynamic_cast<const ItemBlackHole*>(it)) return "blackHole";
+    if (dynamic_cast<const ItemBanToa*>(it)) return "spreadShooter";
+    if (dynamic_cast<const ItemCannon*>(it)) return "cannon";
+    if (dynamic_cast<const Item_Metal*>(it)) return "metal";
+    if (dynamic_cast<const ItemRotateBar*>(it)) return "rotateBar";
+    if (dynamic_cast<const ItemBombTNT*>(it)) return "tnt";
     return "item";
 }
 
@@ -104,21 +121,34 @@ void DescribeGameState(Json& out) {
         board["savedSize"] = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
         board["savedRows"] = eng::Prefs::GetInt(HashConst::SpawnedRow);
         Json pieces = Json::array();
-        for (auto& ref : s->itemSpawned) {
-            Item* it = ref.Get();
-            if (!it) continue;
+        auto describe = [&pieces](Item* it) {
             Json p{{"kind", KindOf(it)},
                    {"id", it->id},
                    {"active", it->gameObject()->activeInHierarchy()},
                    {"position", Vec(it->transform()->position())}};
             if (auto* b = dynamic_cast<Block*>(it)) p["hits"] = b->hitsRemaining;
             if (auto* b = dynamic_cast<Boss*>(it)) p["hits"] = b->totalHit;
+            if (auto* l = dynamic_cast<ItemLaze*>(it)) {
+                p["rayType"] = l->rayType;
+                p["fired"] = l->itemLazeAlive == 1;
+            }
+            if (auto* t = dynamic_cast<ItemThunder*>(it)) p["fired"] = t->isActive;
+            if (auto* r = it->gameObject()->GetComponent<JustRotate>()) {
+                p["speed"] = r->speed;
+                p["angle"] = it->transform()->eulerZ();
+            }
             if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
             pieces.push_back(std::move(p));
-        }
+        };
+        for (auto& ref : s->itemSpawned)
+            if (Item* it = ref.Get()) describe(it);
+        // Metal blocks are listed apart from the other pieces.
+        for (auto& ref : s->allMetal)
+            if (Item* it = ref.Get()) describe(it);
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
+    DescribeScreens(out);
 }
 
 int RowsSpawned() { return BlockSpawner::instance ? BlockSpawner::instance->rowsSpawned : 0; }

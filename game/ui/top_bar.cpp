@@ -42,7 +42,7 @@ void TopBar::ShowCoin() {
 }
 
 void TopBar::ShowClassicScore() {
-    Write(currentClassicScoreTxt, "Score - " + std::to_string(GameStatistic::CurrentClassicScore()));
+    Write(currentClassicScoreTxt, std::to_string(GameStatistic::CurrentClassicScore()));
 }
 
 void TopBar::ShowBestClassic() {
@@ -50,7 +50,7 @@ void TopBar::ShowBestClassic() {
 }
 
 void TopBar::Show100BallScore() {
-    Write(_100ballScoreTxt, "Score - " + std::to_string(GameStatistic::Mode100Score()));
+    Write(_100ballScoreTxt, std::to_string(GameStatistic::Mode100Score()));
 }
 
 }  // namespace game

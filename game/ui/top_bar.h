@@ -1,6 +1,7 @@
 // TopBar: the score, best-score and coin labels of the in-game top bars. Each label that is
 // set follows its statistic through the GameStatistic hooks: coins (one label per mode's bar),
-// "Score - " + the classic score, the best classic score, "Score - " + the 100-balls score.
+// the classic score, the best classic score, the 100-balls score. The numbers stand alone: the
+// bar's captions ("SCORE", "BEST") name them, so "Score - 36" never reads as a subtraction.
 #pragma once
 #include <vector>
 

@@ -514,3 +514,119 @@ TEST_F(PhysicsTest, BodiesSleepWithTheirObjectAndGoWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walled field like the game's with one brick of each shape (the square and the four right
+// triangles), every ball flying at double speed.
+struct TunnelField {
+    static constexpr float kHalfW = 2.8f, kHalfH = 5.f, kWall = 0.1f, kRadius = 0.1f;
+    static constexpr int kWallLayer = 9, kBrickLayer = 10;
+    Scene* scene;
+    std::vector<GameObject*> bricks;
+
+    TunnelField(Scene* s, bool movingBricks) : scene(s) {
+        Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer);
+        Wall({-kHalfW - kWall / 2, 0}, {kWall, 2 * kHalfH + 2 * kWall});
+        Wall({kHalfW + kWall / 2, 0}, {kWall, 2 * kHalfH + 2 * kWall});
+        Wall({0, kHalfH + kWall / 2}, {2 * kHalfW, kWall});
+        Wall({0, -kHalfH - kWall / 2}, {2 * kHalfW, kWall});
+        const std::vector<std::vector<Vec2>> triangles = {
+            {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}},
+            {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}},
+            {{-0.5f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}},
+            {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}};
+        for (int k = 0; k < 5; ++k) {
+            GameObject* b = scene->CreateObject("brick");
+            b->SetLayer(kBrickLayer);
+            b->transform()->SetPosition(Target(k));
+            b->transform()->SetLocalScale(0.5f);
+            if (movingBricks) b->AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+            Collider2D* c = k == 0 ? static_cast<Collider2D*>(b->AddComponent<BoxCollider2D>(
+                                         Vec2{1, 1}))
+                                   : b->AddComponent<PolygonCollider2D>(triangles[k - 1]);
+            c->friction = 0;
+            c->bounciness = 1;
+            bricks.push_back(b);
+        }
+    }
+
+    // Bricks 0..4, then the field's four corners.
+    static Vec2 Target(int k) {
+        if (k < 5) return {-2.f + k * 1.f, k % 2 ? 1.f : -1.f};
+        int c = k - 5;
+        return {c % 2 ? kHalfW : -kHalfW, c / 2 ? kHalfH : -kHalfH};
+    }
+
+    void Wall(Vec2 pos, Vec2 size) {
+        GameObject* w = scene->CreateObject("wall");
+        w->SetLayer(kWallLayer);
+        w->transform()->SetPosition(pos);
+        auto* c = w->AddComponent<BoxCollider2D>(size);
+        c->friction = 0;
+        c->bounciness = 1;
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, BallsAtDoubleSpeedNeverEscapeNorPassThroughAnyBrickShape) {
+    // From every side, at 3 degree steps, balls fly at each brick and into each corner; the
+    // distance to the target varies so that the impacts fall at every point of a step.
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "bricks moving" : "bricks still");
+        SetUp();
+        TunnelField field(scene.get(), moving);
+        const int wallMask = 1 << TunnelField::kWallLayer;
+        const int brickMask = 1 << TunnelField::kBrickLayer;
+        const float speed = 20.f, r = TunnelField::kRadius;
+        std::vector<GameObject*> balls;
+        for (int target = 0; target < 9; ++target)
+            for (int a = 0; a < 120; ++a) {
+                float angle = a * 3.f * kDeg2Rad;
+                Vec2 dir{std::cos(angle), std::sin(angle)};
+                Vec2 from = TunnelField::Target(target) - dir * (0.8f + 0.05f * (a % 8));
+                if (std::fabs(from.x) > TunnelField::kHalfW - 2 * r ||
+                    std::fabs(from.y) > TunnelField::kHalfH - 2 * r ||
+                    Physics2D::OverlapCircle(from, 2 * r, brickMask))
+                    continue;
+                balls.push_back(Ball("ball", from, dir * speed, kBallLayer, r));
+            }
+        ASSERT_GT(balls.size(), 600u);
+        std::vector<Vec2> last;
+        for (GameObject* b : balls) last.push_back(Pos(b));
+        int escapes = 0, passes = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (moving)
+                for (std::size_t k = 0; k < field.bricks.size(); ++k) {
+                    Vec2 home = TunnelField::Target(static_cast<int>(k));
+                    field.bricks[k]->transform()->SetPosition(
+                        {home.x, home.y + 0.3f * std::sin(0.2f * frame + k), 0});
+                }
+            Step();
+            for (std::size_t i = 0; i < balls.size(); ++i) {
+                Vec2 p = Pos(balls[i]);
+                Vec2 move = p - last[i];
+                // Out of the field, or through a wall's face between two frames.
+                if (std::fabs(p.x) > TunnelField::kHalfW - r + 0.01f ||
+                    std::fabs(p.y) > TunnelField::kHalfH - r + 0.01f ||
+                    (move.Length() > 0 && Physics2D::Raycast(last[i], move, move.Length(), wallMask)))
+                    ++escapes;
+                // Sunk into a brick (beyond the shapes' 0.01 skin), or crossed one between two
+                // frames.
+                if (Physics2D::OverlapCircle(p, r - 0.03f, brickMask) ||
+                    (!moving && move.Length() > 0 &&
+                     Physics2D::Raycast(last[i], move, move.Length(), brickMask)))
+                    ++passes;
+                last[i] = p;
+                // Still shapes keep the speed; a moving brick adds its own, which the game's
+                // speed refresh takes off again.
+                auto* rb = balls[i]->GetComponent<Rigidbody2D>();
+                if (!moving) EXPECT_NEAR(rb->velocity().Length(), speed, 0.01f);
+                rb->SetVelocity(rb->velocity().Normalized() * speed);
+            }
+        }
+        EXPECT_EQ(escapes, 0);
+        EXPECT_EQ(passes, 0);
+    }
+}

@@ -493,3 +493,61 @@ TEST(UiMask, ContentOutsideTheViewportIsNotDrawn) {
     EXPECT_LT(at({0, -2.5f})[0], 30) << "below it, clipped";
     EXPECT_LT(at({0, 2.5f})[0], 30) << "above it, clipped";
 }
+
+// Growing numbers in fixed boxes, at small, reference and large window sizes: what is drawn
+// stays inside the label's rect, short texts keep their size, and long ones fill the width
+// rather than shrinking to nothing.
+TEST(UiLabel, ShrinksToFitItsRectAtEverySize) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        float font;
+        float outline;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"8", {1.4f, 0.4f}, 0.22f, 0, TextAlign::Center},
+        {"1234567", {1.0f, 0.4f}, 0.22f, 0, TextAlign::Left},
+        {"9999999", {1.4f, 0.4f}, 0.3f, 0.02f, TextAlign::Center},
+        {"Best 8888888", {1.2f, 0.3f}, 0.2f, 0, TextAlign::Right},
+        {"88", {0.6f, 0.12f}, 0.3f, 0, TextAlign::Center},  // too low: the height decides
+    };
+    for (auto [w, h] : {std::pair{270, 480}, {540, 960}, {1080, 1920}}) {
+        UiScene s;
+        auto* rs = s.scene.AddSystem<RenderSystem>();
+        ASSERT_TRUE(rs->OpenOffscreen(w, h)) << rs->error();
+        s.cam->backgroundColor = Color(0, 0, 0, 1);
+        for (const Case& c : cases) {
+            Label* l = UIFactory::MakeLabel(s.canvas, "L", c.text, c.box, c.font, {0, 0}, c.align);
+            l->bold = true;
+            l->outlineWidth = c.outline;
+            l->outlineColor = Color(0.5f, 0.5f, 1, 1);
+            s.scene.Frame(1 / 60.f, true);
+            PixelImage img = rs->Capture();
+            int x0 = img.width, x1 = -1, y0 = img.height, y1 = -1;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x)
+                    if (img.At(x, y)[2] > 60) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            std::string what = std::string(c.text) + " at " + std::to_string(w) + "x" + std::to_string(h);
+            ASSERT_GE(x1, x0) << what << ": nothing drawn";
+            float ppu = s.cam->pixelsPerUnit();
+            Vec2 lo = s.ToScreen({-c.box.x / 2, -c.box.y / 2}), hi = s.ToScreen({c.box.x / 2, c.box.y / 2});
+            EXPECT_GE(x0, int(lo.x) - 1) << what;
+            EXPECT_LE(x1, int(hi.x) + 1) << what;
+            EXPECT_GE(y0, img.height - int(hi.y) - 2) << what;
+            EXPECT_LE(y1, img.height - int(lo.y) + 1) << what;
+            float drawnW = float(x1 - x0 + 1), boxW = c.box.x * ppu;
+            Vec2 natural = TextRenderer::Measure(c.text, c.font, true) * ppu;
+            if (natural.x < boxW * 0.8f && natural.y < c.box.y * ppu * 0.8f) {
+                EXPECT_NEAR(y1 - y0 + 1, c.font * ppu, c.font * ppu * 0.2f + 2) << what << ": fits, so not shrunk";
+            } else if (natural.x > boxW) {
+                EXPECT_GT(drawnW, boxW * (c.box.y * ppu > natural.y ? 0.85f : 0.2f)) << what;
+            }
+            s.scene.Destroy(l->gameObject());
+            s.scene.Frame(1 / 60.f, true);
+        }
+    }
+}

@@ -381,10 +381,11 @@ TEST_F(BallsTest, BallSpeedIsRefreshedEveryTwoSecondsDoubledAfterSpeedUp) {
     StartLevel(1);
     int speedUps = 0;
     BallLauncher::OnSpeedUp += [&] { ++speedUps; };
-    // Nearly flat to the right: it climbs slowly and stays up for seconds.
+    // Aimed flat to the right: it flies between the side walls for as long as the test needs.
     Shoot(Above(3, 0.25f));
     EXPECT_FALSE(BallLauncher::speedUp);
     Ball* ball = launcher->balls[0].Get();
+    ball->rb->SetVelocity({10, 0});
     Run(0.1f);
     EXPECT_NEAR(ball->rb->velocity().Length(), 10.f, 0.05f);
     BallLauncher::speedUp = true;

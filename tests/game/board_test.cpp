@@ -666,6 +666,9 @@ TEST_F(BoardOpsTest, RandomBricksAreDistinctAndExplodeASecondLaterWhilePaused) {
             EXPECT_EQ(On(b), !picked);
         }
         eng::Time::SetTimeScale(1);
+        // Every brick of this little level gone ends the level a second later: not in the
+        // next round.
+        eng::Tweens::KillAll(false);
     }
     board->ClearBlockLevel();
     EXPECT_TRUE(BlockSpawner::GetRandomBlock().empty());

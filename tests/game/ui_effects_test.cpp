@@ -28,6 +28,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
@@ -670,33 +671,60 @@ protected:
 };
 
 TEST_F(GameInterfaceTest, TheClassicTopBarFollowsScoreBestAndCoins) {
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "Score - 7");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "40");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Coin"), "250");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "7");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score Caption"), "SCORE");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Coin"), "250");
 
-    GameStatistic::SetClassicScore(38);
+    GameStatistic::SetClassicScore(30);
     GameStatistic::SetCoin(90);
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Score"), "Score - 45");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Coin"), "90");
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "40");  // until a new best is recorded
-    GameStatistic::SetNewBest();
-    EXPECT_EQ(Text("Canvas/TopUiClassic/Best"), "45");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "37");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Coin"), "90");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");
+    GameStatistic::SetClassicScore(8);  // past the best: the best follows at once
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "45");
+    EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "45");
 
     // The bar sits above the field's top wall, inside the screen.
-    GameObject* bar = scene->Find("Canvas/TopUiClassic");
+    GameObject* bar = scene->Find("Canvas/MainGame/TopUiClassic");
     ASSERT_NE(bar, nullptr);
     const eng::WorldRect view = eng::Camera::main()->worldRect();
     const float y = bar->transform()->position().y;
     EXPECT_GT(y, 3.8f);
     EXPECT_LT(y, view.yMax);
+
+    // At seven digits each number keeps to its own box (the text shrinks to fit it), and the
+    // boxes meet neither each other, the coin nor the screen's edges.
+    GameStatistic::SetClassicScore(9999999 - GameStatistic::CurrentClassicScore());
+    GameStatistic::SetCoin(8888888);
+    scene->Frame(kFrame);
+    std::vector<std::pair<std::string, eng::WorldRect>> boxes;
+    for (const char* name : {"Best", "Best Caption", "Score", "Score Caption", "Coin Icon", "Coin"}) {
+        GameObject* go = bar->Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        auto* rect = go->GetComponent<eng::UIRect>();
+        ASSERT_NE(rect, nullptr) << name;
+        if (auto* l = go->GetComponent<eng::Label>()) EXPECT_TRUE(l->shrinkToFit) << name;
+        const eng::WorldRect r = rect->worldRect();
+        EXPECT_GE(r.xMin, view.xMin + 0.05f) << name;
+        EXPECT_LE(r.xMax, view.xMax - 0.05f) << name;
+        EXPECT_LE(r.yMax, view.yMax) << name;
+        boxes.emplace_back(name, r);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const eng::WorldRect &a = boxes[i].second, &b = boxes[j].second;
+            bool apart = a.xMax <= b.xMin || b.xMax <= a.xMin || a.yMax <= b.yMin || b.yMax <= a.yMin;
+            EXPECT_TRUE(apart) << boxes[i].first << " and " << boxes[j].first << " overlap";
+        }
 }
 
 TEST_F(GameInterfaceTest, ThePraiseOfPlayShowsOnTheCanvas) {
-    GameObject* praise = scene->Find("Canvas/TextEffect/Praise");
+    GameObject* praise = scene->Find("Canvas/MainGame/TextEffect/Praise");
     ASSERT_NE(praise, nullptr);
     EXPECT_FALSE(praise->activeSelf());
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     GameCoreManager::SetPLAYSTATE(UserState::GREAT);
     EXPECT_TRUE(praise->activeSelf());
-    EXPECT_EQ(Text("Canvas/TextEffect/Praise"), "GREAT!");
+    EXPECT_EQ(Text("Canvas/MainGame/TextEffect/Praise"), "GREAT!");
 }

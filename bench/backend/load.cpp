@@ -1,0 +1,138 @@
+// Load test of rowbreaker-server: N concurrent clients, each registered once, then logging in,
+// downloading and uploading the progress record and posting scores for a fixed time. Speaks
+// only to the address it is given (127.0.0.1 in bench/backend_load.sh). Prints requests per
+// second, p50/p99 latency and errors; with --acked FILE it also writes every write the server
+// acknowledged, for the kill test to check after a restart.
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Stats {
+  std::mutex mutex;
+  std::vector<double> latencies;  // milliseconds
+  long errors = 0;
+  std::vector<std::string> firstErrors;
+  std::ofstream acked;
+};
+
+std::string Record(int client, int round) {
+  nlohmann::ordered_json r{{"tnt", round % 50},    {"laze", client % 50}, {"thunder", 3}, {"_100", 4},
+                           {"bar", 5},             {"coin", round},       {"levelStatus", 1},
+                           {"_100status", 2},      {"allUnlockedLevel", nlohmann::json::array()}};
+  for (int i = 0; i <= round % 20; ++i) r["allUnlockedLevel"].push_back({{"id", i}, {"star", i % 4}});
+  return r.dump();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: backend_load HOST PORT CLIENTS SECONDS [--acked FILE] [--prefix NAME]\n");
+    return 2;
+  }
+  const std::string host = argv[1];
+  const int port = std::atoi(argv[2]);
+  const int clients = std::atoi(argv[3]);
+  const int seconds = std::atoi(argv[4]);
+  std::string prefix = "load" + std::to_string(::time(nullptr) % 100000);
+  Stats stats;
+  for (int i = 5; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--acked") stats.acked.open(argv[i + 1], std::ios::app);
+    if (std::string(argv[i]) == "--prefix") prefix = argv[i + 1];
+  }
+  const std::string base = "/api/v1/";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::atomic<long> requests{0};
+
+  auto worker = [&](int id) {
+    httplib::Client http(host, port);
+    http.set_connection_timeout(10);
+    http.set_read_timeout(30);
+    http.set_keep_alive(true);
+    std::vector<double> mine;
+    long errors = 0;
+    auto timed = [&](auto call) {
+      const auto start = std::chrono::steady_clock::now();
+      auto res = call();
+      mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ++requests;
+      if (!res || res->status != 200) {
+        ++errors;
+        std::lock_guard lock(stats.mutex);
+        if (stats.firstErrors.size() < 5)
+          stats.firstErrors.push_back(res ? std::to_string(res->status) + " " + res->body : httplib::to_string(res.error()));
+        return std::string();
+      }
+      return res->body;
+    };
+    const std::string name = prefix + "u" + std::to_string(id);
+    const std::string email = name + "@example.test";
+    const std::string password = "secret-" + std::to_string(id);
+    timed([&] {
+      return http.Post((base + "user/register").c_str(),
+                       httplib::Params{{"username", name}, {"email", email}, {"password", password}});
+    });
+    if (stats.acked.is_open()) {
+      std::lock_guard lock(stats.mutex);
+      stats.acked << "account " << name << " " << password << "\n";
+    }
+    for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
+      const std::string login = timed([&] {
+        return http.Post((base + "user/login").c_str(),
+                         httplib::Params{{"login", name}, {"password", password}, {"game_id", "1"}});
+      });
+      auto parsed = nlohmann::json::parse(login, nullptr, false);
+      if (parsed.is_discarded() || !parsed.contains("data")) continue;
+      const std::string token = parsed["data"]["user"].value("token", "");
+      httplib::Headers auth{{"authorization", "Bearer " + token}};
+      for (int k = 0; k < 5 && std::chrono::steady_clock::now() < deadline; ++k) {
+        timed([&] { return http.Get((base + "user/get-score?game_id=1").c_str(), auth); });
+        const std::string record = Record(id, round * 5 + k);
+        if (!timed([&] {
+              return http.Post((base + "user/update-score").c_str(), auth,
+                               httplib::Params{{"game_id", "1"}, {"score", record}});
+            }).empty() && stats.acked.is_open()) {
+          std::lock_guard lock(stats.mutex);
+          stats.acked << "record " << name << " " << record << "\n";
+        }
+        const std::string score = std::to_string(round * 100 + k);
+        if (!timed([&] {
+              return http.Post((base + "score").c_str(), auth,
+                               httplib::Params{{"score", score}, {"game_id", "1"}, {"level", "3"}});
+            }).empty() && stats.acked.is_open()) {
+          std::lock_guard lock(stats.mutex);
+          stats.acked << "score " << name << " " << score << "\n";
+        }
+      }
+    }
+    std::lock_guard lock(stats.mutex);
+    stats.latencies.insert(stats.latencies.end(), mine.begin(), mine.end());
+    stats.errors += errors;
+    if (stats.acked.is_open()) stats.acked.flush();
+  };
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) threads.emplace_back(worker, i);
+  for (auto& t : threads) t.join();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::sort(stats.latencies.begin(), stats.latencies.end());
+  auto pct = [&](double p) {
+    return stats.latencies.empty() ? 0.0 : stats.latencies[static_cast<size_t>(p * (stats.latencies.size() - 1))];
+  };
+  std::printf("clients %d, %.1f s, requests %ld, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, errors %ld\n", clients,
+              elapsed, requests.load(), requests.load() / elapsed, pct(0.50), pct(0.99), stats.errors);
+  for (const auto& e : stats.firstErrors) std::printf("  error: %.200s\n", e.c_str());
+  return stats.errors == 0 ? 0 : 1;
+}

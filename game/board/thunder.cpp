@@ -1,0 +1,7 @@
+#include "game/board/thunder.h"
+
+namespace game {
+
+void Thunder::ThunderDone() {}
+
+}  // namespace game

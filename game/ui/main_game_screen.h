@@ -1,0 +1,15 @@
+// The in-game screen ("Canvas/MainGame"): the three top bars (one per play mode), the button
+// bar under the field and the praise text. Registered with the switchboard as kMainGame.
+#pragma once
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+class UIManager;
+
+eng::GameObject* BuildMainGameScreen(UIManager& ui, eng::GameObject* canvas);
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/ui/ui_style.h"
+
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_rect.h"
+#include "game/ui/button_base.h"
+
+namespace game::ui_style {
+
+eng::Image* Picture(eng::GameObject* parent, const std::string& name, eng::Vec2 size,
+                    eng::Vec2 at, eng::Color color, eng::SpriteShape shape, int order,
+                    bool raycast) {
+    eng::Image* img = eng::UIFactory::MakePanel(parent, name, size, color, at);
+    img->sprite = eng::Sprite::Make(shape);
+    img->raycastTarget = raycast;
+    img->sortingOrder = order;
+    return img;
+}
+
+eng::Label* Text(eng::GameObject* parent, const std::string& name, const std::string& text,
+                 eng::Vec2 size, float font, eng::Vec2 at, eng::TextAlign align, int order) {
+    eng::Label* l = eng::UIFactory::MakeLabel(parent, name, text, size, font, at, align);
+    l->sortingOrder = order;
+    return l;
+}
+
+eng::Button* GameButton(eng::GameObject* parent, const std::string& name,
+                        const std::string& text, eng::Vec2 size, eng::Vec2 at, eng::Color color,
+                        int order) {
+    eng::Button* b = eng::UIFactory::MakeButton(parent, name, text, size, at, color);
+    eng::GameObject* go = b->gameObject();
+    if (auto* img = go->GetComponent<eng::Image>()) img->sortingOrder = order;
+    if (eng::GameObject* t = go->Find("Text"))
+        if (auto* l = t->GetComponent<eng::Label>()) {
+            l->sortingOrder = order + 2;
+            l->outlineWidth = 0.012f;
+            l->outlineColor = eng::Color(0, 0, 0, 0.35f);
+        }
+    // A lighter band over the top half gives the button some depth.
+    Picture(go, "Shine", {size.x * 0.92f, size.y * 0.42f}, {0, size.y * 0.22f},
+            eng::Color(1, 1, 1, 0.13f), eng::SpriteShape::RoundedSquare, order + 1);
+    go->AddComponent<ButtonBase>();
+    return b;
+}
+
+void CoinIcon(eng::GameObject* parent, const std::string& name, float size, eng::Vec2 at,
+              int order) {
+    Picture(parent, name, {size, size}, at, kCoin, eng::SpriteShape::Circle, order);
+    eng::Image* rim = Picture(parent, name + " Rim", {size * 0.66f, size * 0.66f}, at,
+                              eng::Color::Hex(0xe0a020), eng::SpriteShape::Circle, order + 1);
+    rim->sprite.stroke = 0.2f;
+}
+
+eng::GameObject* PanelCard(eng::GameObject* panel, eng::Vec2 size, eng::Vec2 at) {
+    // The backing covers more than any screen shows, so nothing below takes a press.
+    Picture(panel, "Dim", {40, 40}, {}, kDim, eng::SpriteShape::Rect, 0, /*raycast=*/true);
+    eng::GameObject* card = panel->scene()->CreateObject("Card", panel);
+    card->AddComponent<eng::UIRect>(size);
+    card->transform()->SetLocalPosition({at.x, at.y, 0});
+    Picture(card, "Rim", {size.x + 0.08f, size.y + 0.08f}, {}, kCardRim,
+            eng::SpriteShape::RoundedSquare, 1, true);
+    Picture(card, "Face", size, {}, kCard, eng::SpriteShape::RoundedSquare, 2, true);
+    return card;
+}
+
+void RaiseSorting(eng::GameObject* root, int add) {
+    std::vector<eng::Renderer*> all;
+    root->GetComponentsInChildren<eng::Renderer>(all, true);
+    for (eng::Renderer* r : all) r->sortingOrder += add;
+}
+
+}  // namespace game::ui_style
