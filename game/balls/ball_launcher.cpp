@@ -42,14 +42,13 @@ namespace {
 constexpr float kDotsPerUnit = 6.5f;
 // Length of the reflected line, in sprite units.
 constexpr float kSubLineLength = 10.f;
+// An aim shorter than this (world units) has no direction: a press released on the launcher.
+constexpr float kMinAim = 1e-3f;
 // Seconds of one turn before the speed-up signal.
 constexpr float kSpeedUpAfter = 10.f;
 // Skip: recalled balls fly home at this speed (world units per second).
 constexpr float kRecallSpeed = 15.f;
 
-const char* const kRightWall = "Right Wall (x Auto Set, Dont Chang Y)";
-const char* const kLeftWall = "Left Wall (x Auto Set, Dont Change Y)";
-const char* const kTopWall = "Top Wall(Do not change Postion )";
 }  // namespace
 
 ENG_STATIC_RESET({
@@ -247,9 +246,13 @@ void BallLauncher::OnDrag() {
 void BallLauncher::Aim(Vec3 aim) {
     endDragPosition = aim;
     Vec3 p = transform()->position();
-    if (UIManager::isBtnClicking || aim.y < p.y) return;
+    if (UIManager::isBtnClicking) return;
     Vec2 d = aim.xy() - p.xy();
-    if (d.SqrLength() < 1e-10f) return;  // no direction to aim along
+    if (aim.y < p.y || d.SqrLength() < kMinAim * kMinAim) {
+        // A release here fires nothing: the aim goes at once, so the player sees the cancel.
+        HideAim();
+        return;
+    }
     ShowRenderer(arrowLauncher, true);
     hit = eng::Physics2D::Raycast(p.xy(), d, eng::Physics2D::kInfinity, kAimLayerMask);
     ShowRenderer(dottedLine, true);
@@ -264,17 +267,10 @@ void BallLauncher::Aim(Vec3 aim) {
         ShowRenderer(subLauncher, static_cast<bool>(hit));
     }
     if (hit && subDottedLine) {
-        const std::string& name = hit.gameObject ? hit.gameObject->name() : std::string();
-        if (name == kRightWall) {
-            float k = Vec2::Angle(Vec2::Up(), Vec2::Reflect(d, Vec2::Right()));
-            subDottedLine->transform()->SetEulerZ(k);
-        } else if (name == kLeftWall) {
-            float k = Vec2::Angle(Vec2::Up(), Vec2::Reflect(d, Vec2::Right()));
-            subDottedLine->transform()->SetEulerZ(-k);
-        } else if (name == kTopWall) {
-            float k = Vec2::Angle(Vec2::Up(), Vec2::Reflect(d, Vec2::Up()));
-            subDottedLine->transform()->SetEulerZ(hitPoint.x > p.x ? -k : k);
-        }
+        // The short line shows where the ball goes next: the aim reflected about the normal
+        // of whatever the ray met, a wall or a brick alike (up is 0, to the right negative).
+        Vec2 r = Vec2::Reflect(d, hit.normal);
+        subDottedLine->transform()->SetEulerZ(std::atan2(-r.x, r.y) * eng::kRad2Deg);
     }
     if (subDottedLine) subDottedLine->size = {dotSize, kSubLineLength};
     float a = Vec2::Angle(Vec2::Right(), p.xy() - aim.xy());
@@ -284,6 +280,13 @@ void BallLauncher::Aim(Vec3 aim) {
         float dist = Vec2::Distance(p.xy(), hitPoint);
         dottedLine->size = {dotSize, std::trunc(dist * kDotsPerUnit) + 1.f};
     }
+}
+
+void BallLauncher::HideAim() {
+    ShowRenderer(arrowLauncher, false);
+    ShowRenderer(dottedLine, false);
+    ShowRenderer(subDottedLine, false);
+    ShowRenderer(subLauncher, false);
 }
 
 bool BallLauncher::GameOverPending() const {
@@ -299,13 +302,15 @@ void BallLauncher::EndDrag() {
         dragStarted = false;
         // Once a brick has reached the game-over line the game is lost: the last moments
         // before the end fire nothing, so no turn can step the rows past the floor.
-        if (endDragPosition.y >= transform()->position().y && !GameOverPending()) {
+        // The release fires along its own point: at or above the launcher and off the
+        // launcher itself (a release with no length to its aim has no direction to fire in).
+        const Vec3 p = transform()->position();
+        const bool aimed = endDragPosition.y >= p.y && worldPosition.y >= p.y &&
+                           (worldPosition.xy() - p.xy()).SqrLength() >= kMinAim * kMinAim;
+        if (aimed && !GameOverPending()) {
             Release(worldPosition);
         } else {
-            // No shot: the whole aim goes, the ghost ball at the last hit point too.
-            ShowRenderer(dottedLine, false);
-            ShowRenderer(subDottedLine, false);
-            ShowRenderer(subLauncher, false);
+            HideAim();  // no shot: the whole aim goes, the ghost ball at the last hit point too
         }
     }
     if (blockSpawner) blockSpawner->GameOverWarning(false);

@@ -90,6 +90,8 @@ public:
     void EndDrag();
     // A brick has reached the game-over line and the game is about to end.
     bool GameOverPending() const;
+    // Hides the arrow, both aiming lines and the ghost ball at the hit point.
+    void HideAim();
     // The launch sequence.
     eng::Routine LaunchBalls();
     // Gives every ball back to the pool and empties the ball set; a launch sequence or a

@@ -2,6 +2,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/levels/layout_parser.h"
 #include "game/levels/level_manager.h"
@@ -12,7 +13,7 @@ void GameStarter::Update() {
     if (++frames_ < 2) return;
     SetEnabled(false);
     if (mode == "classic") {
-        GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+        StartClassicGame();
     } else if (mode == "100balls") {
         GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS);
     } else if (mode.rfind("level:", 0) == 0) {

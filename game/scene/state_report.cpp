@@ -1,5 +1,7 @@
 // The game's fields in the driver's state answer, and the autoplay run's figures.
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/text_renderer.h"
@@ -72,6 +74,16 @@ Json SavedEntry(int i) {
                 {"z", eng::Prefs::GetFloat(key(HashConst::BlockIDZ))}};
 }
 
+// The board's list names a clone again each time the pool hands it out for a new piece: each
+// clone once, under the entry it holds now.
+std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
+    std::vector<Item*> out;
+    std::unordered_set<Item*> seen;
+    for (auto& ref : list)
+        if (Item* it = ref.Get(); it && seen.insert(it).second) out.push_back(it);
+    return out;
+}
+
 }  // namespace
 
 void DescribeGameState(Json& out) {
@@ -140,11 +152,9 @@ void DescribeGameState(Json& out) {
             if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
             pieces.push_back(std::move(p));
         };
-        for (auto& ref : s->itemSpawned)
-            if (Item* it = ref.Get()) describe(it);
+        for (Item* it : DistinctPieces(s->itemSpawned)) describe(it);
         // Metal blocks are listed apart from the other pieces.
-        for (auto& ref : s->allMetal)
-            if (Item* it = ref.Get()) describe(it);
+        for (Item* it : DistinctPieces(s->allMetal)) describe(it);
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
@@ -176,8 +186,8 @@ Json AutoplaySummary() {
     if (BlockSpawner* s = BlockSpawner::instance) {
         out["rowsSpawned"] = s->rowsSpawned;
         int active = 0;
-        for (auto& ref : s->itemSpawned)
-            if (Item* it = ref.Get(); it && it->gameObject()->activeInHierarchy()) ++active;
+        for (Item* it : DistinctPieces(s->itemSpawned))
+            if (it->gameObject()->activeInHierarchy()) ++active;
         out["piecesOnBoard"] = active;
     }
     return out;

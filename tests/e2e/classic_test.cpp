@@ -115,6 +115,37 @@ TEST(ClassicGame, TheSavedBoardSurvivesAKill) {
     }
 }
 
+// A classic game started without restoring the saved board starts from a clean score on a
+// board numbered from the start; only the best score carries over.
+TEST(ClassicGame, ANewLaunchStartsFromACleanScoreAndKeepsTheBest) {
+    TempDir data;
+    int best = 0, score = 0;
+    {
+        GameProcess game({"--start", "classic", "--autoplay", "--seed", "4", "--data-dir", data.path()});
+        Json s = game.StepUntil([](const Json& j) { return j["score"].get<int>() >= 3 && CanLaunch(j); },
+                                60 * 60 * 5, 30);
+        score = s["score"].get<int>();
+        best = s["best"].get<int>();
+        ASSERT_GE(score, 3) << s.dump();
+        EXPECT_GE(best, score);
+        game.Send({{"cmd", "quit"}});
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    GameProcess again({"--start", "classic", "--seed", "9", "--data-dir", data.path()});
+    again.Step(30);
+    Json s = again.State();
+    EXPECT_EQ(s["gameState"], "PLAY");
+    EXPECT_EQ(s["score"], 0);
+    EXPECT_EQ(s["best"], best);
+    EXPECT_EQ(s["rowsSpawned"], 1);
+    EXPECT_EQ(s["launcher"]["ballCount"], 1);
+    const int saved = s["board"]["savedSize"].get<int>();
+    EXPECT_EQ(saved, static_cast<int>(s["board"]["pieces"].size())) << "only the new row is saved";
+    for (auto& p : s["board"]["pieces"]) EXPECT_LT(p["id"].get<int>(), saved) << p.dump();
+    Json label = again.Send({{"cmd", "find"}, {"path", "Canvas/MainGame/TopUiClassic/Score"}});
+    EXPECT_EQ(label["text"], "0");
+}
+
 TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     TempDir data;
     GameProcess game({"--start", "classic", "--autoplay", "--seed", "2", "--data-dir", data.path()});

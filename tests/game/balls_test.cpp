@@ -176,6 +176,8 @@ TEST_F(BallsTest, PressesThatMustNotFire) {
         {"dragged below the launcher", {1, -0.3f}, true, false},
         {"tapped below the launcher", {-1, -0.5f}, false, false},
         {"button pressed, above the launcher", {0.5f, 3}, true, true},
+        {"released on the launcher itself", {0, 0}, true, false},
+        {"tapped on the launcher itself", {0, 0}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,13 +218,26 @@ TEST_F(BallsTest, AimingLineFollowsTheRayAndItsReflection) {
         Vec2 dir;
         float lineRotation;
         float subRotation;
+        Vec2 brickAt{}, brickSize{};  // from the launcher; no size, no brick
     } cases[] = {
         {"up a little right, off the top wall", {0.2f, 1}, -11.31f, -168.69f},
         {"right, off the right wall", {1, 1}, -45.f, 45.f},
         {"left, off the left wall", {-1, 1}, 45.f, -45.f},
+        // Bricks reflect the aim about the face the ray meets, whatever was aimed at before.
+        {"off a brick's underside", {0.2f, 1}, -11.31f, -168.69f, {0, 2}, {1, 0.5f}},
+        {"off a brick's left side", {1, 1}, -45.f, 45.f, {1.5f, 1.5f}, {0.5f, 2}},
+        {"off a brick's right side, up and left", {-0.5f, 1}, 26.57f, -26.57f, {-1, 1.5f}, {0.5f, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        eng::GameObject* brick = nullptr;
+        if (c.brickSize.x > 0) {
+            brick = scene->CreateObject("7");
+            brick->SetLayer(kAimLayer);
+            brick->transform()->SetPosition(p + Vec3{c.brickAt.x, c.brickAt.y, 0});
+            brick->AddComponent<eng::BoxCollider2D>(c.brickSize);
+            scene->Frame(kFrame);
+        }
         launcher->worldPosition = p + Vec3{c.dir.x, c.dir.y, 0};
         launcher->StartDrag();
         launcher->OnDrag();
@@ -239,13 +254,28 @@ TEST_F(BallsTest, AimingLineFollowsTheRayAndItsReflection) {
         float dist = Vec2::Distance(p.xy(), hitPoint);
         EXPECT_FLOAT_EQ(launcher->dottedLine->size.y, std::trunc(dist * 6.5f) + 1);
         EXPECT_FLOAT_EQ(launcher->subDottedLine->size.y, 10.f);
-        // Move the pointer below the launcher: the lines keep their last state.
+        if (brick) {
+            EXPECT_EQ(launcher->hit.gameObject, brick);
+        }
+        // Move the pointer below the launcher, where a release cancels: the aim goes at once,
+        // and comes back when the pointer does.
         launcher->worldPosition = p + Vec3{0.5f, -1, 0};
         launcher->OnDrag();
-        EXPECT_NEAR(launcher->dottedLine->transform()->eulerZ(), c.lineRotation, 0.05f);
+        for (eng::SpriteRenderer* r : {launcher->dottedLine, launcher->subDottedLine,
+                                       launcher->subLauncher, launcher->arrowLauncher})
+            EXPECT_FALSE(Shown(r)) << r->gameObject()->name();
+        launcher->worldPosition = p + Vec3{c.dir.x, c.dir.y, 0};
+        launcher->OnDrag();
+        EXPECT_TRUE(Shown(launcher->dottedLine));
+        launcher->worldPosition = p + Vec3{0.5f, -1, 0};
+        launcher->OnDrag();
         launcher->EndDrag();  // released below: no shot, nothing of the aim left
         EXPECT_FALSE(Shown(launcher->subLauncher));
         EXPECT_FALSE(Shown(launcher->dottedLine));
+        if (brick) {
+            scene->Destroy(brick);
+            scene->Frame(kFrame);
+        }
     }
     EXPECT_TRUE(launcher->ableToLaunch);
 }

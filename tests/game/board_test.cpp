@@ -345,6 +345,24 @@ TEST_F(BrickTest, BallBreakScoresOneAndABlastScoresTheHitsLeftPlusOne) {
     EXPECT_EQ(Score() - score, 1 + 8);
 }
 
+// The points of a break (the last hit's, a blast's) come after the hit's best check; the best
+// still never stays below the score, so the final score of a game is always a candidate.
+TEST_F(BrickTest, TheBestNeverFallsBelowTheScore) {
+    eng::Prefs::SetInt(HashConst::BestScore, Score());
+    Block* single = PlaceBrick(0, 1, 1);
+    Hit(single);
+    EXPECT_EQ(GameStatistic::CurrentBestClassicScore(), Score());
+    Block* boom = PlaceBrick(1, 3, 1, /*row blast*/ 1);
+    PlaceBrick(6, 3, 7);
+    Hit(boom);
+    Frames(4);
+    EXPECT_GE(Score(), 10);
+    EXPECT_EQ(GameStatistic::CurrentBestClassicScore(), Score());
+    // A lower score (a new game) leaves the best alone.
+    GameStatistic::SetClassicScore(-Score());
+    EXPECT_GE(GameStatistic::CurrentBestClassicScore(), 10);
+}
+
 TEST_F(BrickTest, BlastsChainThroughBoomBricks) {
     Block* both = PlaceBrick(4, 4, 1, 3);      // row and column
     Block* column = PlaceBrick(1, 4, 20, 2);   // on its row; blasts its own column
