@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,9 +37,60 @@ std::string Record(int client, int round) {
 
 }  // namespace
 
+// After a kill and a restart: every acknowledged account logs in, its record is at least as new
+// as the last one acknowledged (coins count the rounds) and today's best covers every
+// acknowledged score.
+int Verify(const std::string& host, int port, const std::string& ackedPath) {
+  std::ifstream in(ackedPath);
+  std::map<std::string, std::string> passwords;
+  std::map<std::string, long> lastCoin, bestScore;
+  std::string kind, name, rest;
+  while (in >> kind >> name && std::getline(in, rest)) {
+    rest.erase(0, rest.find_first_not_of(' '));
+    if (kind == "account") passwords[name] = rest;
+    else if (kind == "record") lastCoin[name] = std::max(lastCoin[name], nlohmann::json::parse(rest).value("coin", 0L));
+    else if (kind == "score") bestScore[name] = std::max(bestScore[name], std::stol(rest));
+  }
+  httplib::Client http(host, port);
+  long lost = 0, checked = 0;
+  for (const auto& [user, password] : passwords) {
+    auto login = http.Post("/api/v1/user/login", httplib::Params{{"login", user}, {"password", password}, {"game_id", "1"}});
+    auto parsed = login && login->status == 200 ? nlohmann::json::parse(login->body, nullptr, false) : nlohmann::json();
+    if (!parsed.is_object()) {
+      // An account whose registration was cut off by the kill was never acknowledged with a
+      // record or score; it is only lost if something acknowledged depends on it.
+      if (lastCoin.count(user) || bestScore.count(user)) {
+        ++lost;
+        std::printf("lost account %s\n", user.c_str());
+      }
+      continue;
+    }
+    ++checked;
+    const auto& u = parsed["data"]["user"];
+    httplib::Headers auth{{"authorization", "Bearer " + u.value("token", "")}};
+    if (lastCoin.count(user)) {
+      auto got = http.Get("/api/v1/user/get-score?game_id=1", auth);
+      auto record = got ? nlohmann::json::parse(got->body, nullptr, false) : nlohmann::json();
+      if (!record.is_object() || record["data"].value("coin", -1L) < lastCoin[user]) {
+        ++lost;
+        std::printf("lost or damaged record of %s\n", user.c_str());
+      }
+    }
+    if (bestScore.count(user) && std::stol(u["today_highest_score"].value("score", "0")) < bestScore[user]) {
+      ++lost;
+      std::printf("lost score of %s\n", user.c_str());
+    }
+  }
+  std::printf("verified %ld accounts, %zu records, %zu score sets: %ld lost\n", checked, lastCoin.size(),
+              bestScore.size(), lost);
+  return lost == 0 && checked > 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "verify") return Verify(argv[2], std::atoi(argv[3]), argv[4]);
   if (argc < 5) {
-    std::fprintf(stderr, "usage: backend_load HOST PORT CLIENTS SECONDS [--acked FILE] [--prefix NAME]\n");
+    std::fprintf(stderr, "usage: backend_load HOST PORT CLIENTS SECONDS [--acked FILE] [--prefix NAME]\n"
+                         "       backend_load verify HOST PORT ACKED_FILE\n");
     return 2;
   }
   const std::string host = argv[1];
@@ -60,6 +112,7 @@ int main(int argc, char** argv) {
     http.set_connection_timeout(10);
     http.set_read_timeout(30);
     http.set_keep_alive(true);
+    http.set_tcp_nodelay(true);
     std::vector<double> mine;
     long errors = 0;
     auto timed = [&](auto call) {
