@@ -24,9 +24,11 @@
 #include "game/board/detect_boom.h"
 #include "game/board/item.h"
 #include "game/board/saved_board_entry.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
 #include "game/board/grild_collider.h"
+#include "game/board/item_ball.h"
 #include "game/levels/layout_parser.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
@@ -81,7 +83,10 @@ void BlockSpawner::Start() {
         ShowBorder(false);
     });
     sub(GameCoreManager::ActionOnInitClassicMode, [this] {
-        InitClassic();
+        if (ClassicStart::TakeResume())
+            RestoreClassic();
+        else
+            InitClassic();
         ShowBorder(true);
     });
     sub(GameCoreManager::ActionOnInitLevelMode, [this] {
@@ -191,6 +196,20 @@ void BlockSpawner::InitClassic() {
         launcher->transform()->SetPosition({0, floorY + 0.15f, 0});
     }
     ClassicModeProces();
+}
+
+void BlockSpawner::RestoreClassic() {
+    CleanScene();
+    // The rows made so far: the oldest entries have stepped down once per later row.
+    int steps = -1;
+    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i)
+        steps = std::max(steps, SavedBoardEntry(i).currentRow());
+    rowsSpawned = steps + 1;
+    if (auto* launcher = BallLauncher::instance) {
+        const float floorY = bottomWall ? bottomWall->position().y : 0.f;
+        launcher->transform()->SetPosition({eng::Prefs::GetFloat(HashConst::RootPos), floorY + 0.15f, 0});
+    }
+    SpawnMap();
 }
 
 void BlockSpawner::ClassicModeProces() {

@@ -7,6 +7,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
 #include "game/balls/ball_launcher.h"
+#include "game/board/classic_start.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
 #include "game/online/backend_manager.h"
@@ -111,6 +112,7 @@ void GameCoreManager::OnGameStateChanged(GameState st) {
             break;
         case GameState::PLAY:
             eng::Time::SetTimeScale(1);
+            if (playeMode == 0) ClassicStart::MarkEnded(false);
             ActionOnPlay.Invoke();
             break;
         case GameState::PAUSE:
@@ -123,6 +125,7 @@ void GameCoreManager::OnGameStateChanged(GameState st) {
         case GameState::GAMEOVER:
             eng::Time::SetTimeScale(1);
             eng::Tweens::KillAll(false);
+            if (playeMode == 0) ClassicStart::MarkEnded(true);  // never offered for resuming
             if (playeMode == 1) {
                 // The leaderboard's top-three request starts here once the leaderboard exists.
             }
@@ -181,7 +184,7 @@ void GameCoreManager::ResetData() {
     Prefs::SetInt(HashConst::SpawnedRow, 0);
     Prefs::SetInt(HashConst::BallCalssicMode, 0);
     Prefs::SetInt(HashConst::CurrentScore, 0);
-    Prefs::SetInt(HashConst::CurrentBall, 0);
+    // The selected ball skin is the player's choice, not part of the game: it stays.
 }
 
 }  // namespace game

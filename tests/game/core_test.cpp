@@ -195,13 +195,14 @@ TEST_F(CoreTest, PraiseCounterShowsEachPraiseOncePerTurn) {
 }
 
 TEST_F(CoreTest, ResetDataWritesExactlyTheSavedClassicKeys) {
-    // Nothing saved: the two leading and the five closing writes (SpawnedRow twice).
+    // Nothing saved: the two leading and the four closing writes (SpawnedRow twice).
     core->ResetData();
-    EXPECT_EQ(store->size(), 6u);
+    EXPECT_EQ(store->size(), 5u);
     for (const std::string* k : {&HashConst::FistTimeOpen, &HashConst::SpawnedRow,
                                  &HashConst::BlockSpawnedSize, &HashConst::BallCalssicMode,
-                                 &HashConst::CurrentScore, &HashConst::CurrentBall})
+                                 &HashConst::CurrentScore})
         EXPECT_TRUE(Prefs::HasKey(*k)) << *k;
+    EXPECT_FALSE(Prefs::HasKey(HashConst::CurrentBall));  // the chosen skin is no part of a game
 
     // Two saved entries, a third one beyond the count, and keys the wipe must not touch.
     Prefs::DeleteAll();
@@ -232,8 +233,9 @@ TEST_F(CoreTest, ResetDataWritesExactlyTheSavedClassicKeys) {
     }
     for (auto& k : intKeys) EXPECT_EQ(Prefs::GetInt(k + "2"), 7) << k;
     for (auto& k : {"BlockSpawnedSize", "SpawnedRow", "fistTimePlayGame", "TotalBall",
-                    "CurrentScore", "CurrentBall"})
+                    "CurrentScore"})
         EXPECT_EQ(Prefs::GetInt(k), 0) << k;
+    EXPECT_EQ(Prefs::GetInt("CurrentBall"), 3);
     EXPECT_EQ(Prefs::GetInt("BestScore"), 120);
     EXPECT_EQ(Prefs::GetInt("Star"), 55);
 }
