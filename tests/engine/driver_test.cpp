@@ -112,7 +112,7 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndChangeNothing) {
     EXPECT_TRUE(host_.pointers.empty()) << "no refused pointer reached the game";
     EXPECT_EQ(host_.frames, 0);
     EXPECT_EQ(Prefs::GetInt("kept"), 7);
-    EXPECT_EQ(Prefs::GetFloat("kept"), 0.f);
+    EXPECT_EQ(Store::Current()->KindOf("kept"), PrefKind::Int) << "no float was written";
 }
 
 TEST_F(DriverTest, ValuesAtTheEdgesOfTheirRangesAreTaken) {
