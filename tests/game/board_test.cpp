@@ -210,6 +210,31 @@ TEST_F(ClassicRowTest, ClassicStartBuildsTheFirstRowInsideTheInitAndPlays) {
     EXPECT_FALSE(board->borderController->gameObject()->activeSelf());
 }
 
+// A window shrunk to a sliver (or turned wide) while a row arrives: the row is laid out on
+// the same grid as every other, bricks of the same size.
+TEST_F(ClassicRowTest, RowsKeepTheGridWhateverTheWindowSize) {
+    const float s = S();
+    const eng::Vec3 first = board->GetPosition(0), last = board->GetPosition(8);
+    board->rowsSpawned = 60;  // every cell filled
+    for (auto [w, h] : {std::pair{540, 3}, {2, 960}, {1920, 400}, {541, 959}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::Screen::SetWindowSize(w, h);
+        EXPECT_NEAR(S(), s, 1e-5f);
+        EXPECT_NEAR(board->GetPosition(0).x, first.x, 1e-5f);
+        EXPECT_NEAR(board->GetPosition(8).x, last.x, 1e-5f);
+        const std::size_t before = board->itemSpawned.size();
+        board->ClassicModeProces();
+        for (std::size_t i = before; i < board->itemSpawned.size(); ++i) {
+            Item* it = board->itemSpawned[i].Get();
+            if (!dynamic_cast<Block*>(it)) continue;
+            EXPECT_NEAR(it->transform()->localScale().x, s, 1e-5f);
+            const int column = SavedBoardEntry(it->id).Int(HashConst::CurrentCollum);
+            EXPECT_NEAR(it->transform()->position().x, board->GetPosition(column).x, 1e-5f);
+        }
+    }
+    eng::Screen::Reset();
+}
+
 TEST_F(ClassicRowTest, RowStepMovesLiveAndBrokenPiecesOnePitch) {
     Block* live = PlaceBrick(2, 0, 30);
     Block* broken = PlaceBrick(5, 0, 30);
