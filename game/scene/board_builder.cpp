@@ -149,6 +149,14 @@ std::vector<Color> BrickPalette() {
     return palette;
 }
 
+std::vector<Color> ColorBlindBrickPalette() {
+    const Color cycle[] = {Color::Hex(0x56b4e9), Color::Hex(0xd55e00), Color::Hex(0x2f5fd0),
+                           Color::Hex(0xf0e442), Color::Hex(0xcc79a7), Color::Hex(0x009e73)};
+    std::vector<Color> palette{Color::Hex(0x8a93a6)};
+    for (int k = 1; k <= 24; ++k) palette.push_back(cycle[(k - 1) % 6]);
+    return palette;
+}
+
 eng::Template BrickBurstTemplate() {
     // Shards (the breaking brick gives them its colour) and a short white pop at the centre.
     return {"Brick Burst", [](GameObject* go) {
@@ -255,6 +263,7 @@ eng::Template BrickTemplate() {
 
         GameObject* label = Child(go, "Number");
         auto* text = label->AddComponent<eng::TextRenderer>("5", 0.36f);
+        text->fitBox = {0.84f, 0.5f};  // four digits still fit the brick
         text->bold = true;
         text->color = white;
         text->sortingOrder = kOrderLabel;
@@ -293,6 +302,7 @@ eng::Template BrickTemplate() {
         block->outLine = outlineRdr;
         block->text = text;
         block->colors = BrickPalette();
+        block->safeColors = ColorBlindBrickPalette();
         for (auto& s : shapes) {
             block->blockShape.push_back(Sprite::Make(s.shape, white, s.name));
             block->shapeOuntLine.push_back(

@@ -1,6 +1,7 @@
 // The classic board: the row step's draws, bricks (hits, colours, lasers, blasts, scoring),
 // the danger lines and the board-wide operations.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/platform/random.h"
@@ -14,6 +15,7 @@
 #include "game/board/boss.h"
 #include "game/board/game_over_detector.h"
 #include "game/board/item_ball.h"
+#include "game/core/look_settings.h"
 #include "tests/game/board_fixture.h"
 
 using namespace game;
@@ -324,6 +326,47 @@ TEST_F(BrickTest, ColourFollowsTheHitBandAndAHitRecolours) {
     const eng::Color before = b->spriteRenderer->color;
     b->SetHits(5 * static_cast<int>(b->colors.size()) + 3);
     EXPECT_EQ(b->spriteRenderer->color, before);
+}
+
+// WCAG contrast ratio between two sRGB colours.
+float Contrast(eng::Color a, eng::Color b) {
+    auto lum = [](eng::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    float x = lum(a) + 0.05f, y = lum(b) + 0.05f;
+    return x > y ? x / y : y / x;
+}
+
+// Both palettes, every band: the number stands out from its brick (dark on the light bands),
+// and switching the palette in the settings recolours the bricks already on the board.
+TEST_F(BrickTest, NumbersStayLegibleOnEveryBandOfBothPalettes) {
+    Block* b = PlaceBrick(0, 0, 1);
+    ASSERT_EQ(b->safeColors.size(), b->colors.size());
+    bool sawDark = false;
+    for (bool safe : {false, true}) {
+        LookSettings::SetColorBlindPalette(safe);
+        const std::vector<eng::Color>& palette = safe ? b->safeColors : b->colors;
+        for (int band = 1; band < static_cast<int>(palette.size()); ++band) {
+            b->SetHits(band * 5);
+            EXPECT_EQ(b->spriteRenderer->color, palette[band]) << band;
+            // Large bold digits: a contrast of 3 reads; below 4.5 the number also gets an outline.
+            const float contrast = Contrast(b->text->color, palette[band]);
+            EXPECT_GE(contrast, 3.0f) << "band " << band << (safe ? " (safe)" : "");
+            if (contrast < 4.5f) {
+                EXPECT_GT(b->text->outlineWidth, 0) << "band " << band << (safe ? " (safe)" : "");
+            }
+            sawDark = sawDark || b->text->color != eng::Color::White();
+        }
+    }
+    EXPECT_TRUE(sawDark) << "light bands get a dark number";
+
+    Block* other = PlaceBrick(3, 0, 12);
+    LookSettings::SetColorBlindPalette(false);
+    EXPECT_EQ(other->spriteRenderer->color, other->colors[3]);
+    LookSettings::SetColorBlindPalette(true);
+    EXPECT_EQ(other->spriteRenderer->color, other->safeColors[3]);
+    LookSettings::SetColorBlindPalette(false);
 }
 
 TEST_F(BrickTest, LaserTakesThreeHitsAndBreaksAtThreeOrLess) {
