@@ -27,6 +27,7 @@
 #include "game/board/timed_return.h"
 #include "game/scene/item_templates.h"
 #include "game/ui/background.h"
+#include "game/ui/motion_sensitive.h"
 #include "game/ui/start_wall.h"
 
 namespace game {
@@ -133,6 +134,7 @@ eng::ParticleSystem* AddBurst(GameObject* go, int count, Color start, Color end,
 // A thin flash along a blast or detector bar (it lives 0.025 s).
 void AddFlash(GameObject* go, Vec2 size, Color color) {
     AddSprite(go, Sprite::Make(SpriteShape::Rect, color), size, kOrderEffect);
+    go->AddComponent<MotionSensitive>();
 }
 
 }  // namespace
@@ -167,6 +169,7 @@ eng::Template BrickBurstTemplate() {
                                        SpriteShape::Glow, 1.8f, 0.f, 0.f, 0.2f);
                 flash->endSize = 2.6f;
                 flash->gravity = {0, 0};
+                pop->AddComponent<MotionSensitive>();
                 go->AddComponent<TimedReturn>()->lifeTime = 1.0f;
             }};
 }
