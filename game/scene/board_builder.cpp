@@ -374,16 +374,20 @@ eng::Template ExtraBallTemplate() {
         auto* ring = AddSprite(go, Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a),
                                                 "ballItem1", 0.2f),
                                {0.62f, 0.62f}, kOrderItem);
-        GameObject* dot = Child(go, "Dot");
-        AddSprite(dot, Sprite::Make(SpriteShape::Circle, Color::White()), {0.26f, 0.26f},
-                  kOrderItem + 1);
+        // What it gives, inside the ring: "+1" or "+2" more balls.
+        GameObject* value = Child(go, "Value");
+        auto* valueText = value->AddComponent<eng::TextRenderer>("+1", 0.2f);
+        valueText->bold = true;
+        valueText->fitBox = {0.42f, 0.3f};  // inside the ring's hole
+        valueText->sortingOrder = kOrderItem + 1;
         auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.32f);
         trigger->isTrigger = true;
         auto* item = go->AddComponent<ItemBall>();
         item->spriteRenderer = ring;
+        item->valueText = valueText;
         item->sprites = {
             Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a), "ballItem1", 0.2f),
-            Sprite::Make(SpriteShape::Circle, Color::Hex(0x5fd4ff), "ballItem2", 0.34f),
+            Sprite::Make(SpriteShape::Circle, Color::Hex(0x5fd4ff), "ballItem2", 0.22f),
         };
     }};
 }
@@ -394,8 +398,14 @@ eng::Template StarTemplate() {
         GameObject* glow = Child(go, "Glow");
         AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color(1, 0.85f, 0.3f, 0.5f)), {1.6f, 1.6f},
                   kOrderItem - 1);
-        auto* star = AddSprite(go, Sprite::Make(SpriteShape::Star, Color::Hex(0xffd23f), "star"),
-                               {1, 1}, kOrderItem);
+        // A coin stamped with a star: it is worth one coin, looks like the coins of the top
+        // bar, and reads unlike the small star badge that marks a blasting brick.
+        auto* star = AddSprite(go, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffc83d), "star"),
+                               {0.9f, 0.9f}, kOrderItem);
+        AddSprite(Child(go, "Rim"), Sprite::Make(SpriteShape::Circle, Color::Hex(0xe0a020), "ring", 0.12f),
+                  {0.74f, 0.74f}, kOrderItem + 1);
+        AddSprite(Child(go, "Emblem", {0, -0.02f, 0}), Sprite::Make(SpriteShape::Star, Color::Hex(0xfff3c4)),
+                  {0.5f, 0.5f}, kOrderItem + 2);
         auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.5f);
         trigger->isTrigger = true;
         auto* item = go->AddComponent<ItemStar>();

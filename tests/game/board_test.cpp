@@ -369,6 +369,20 @@ TEST_F(BrickTest, NumbersStayLegibleOnEveryBandOfBothPalettes) {
     LookSettings::SetColorBlindPalette(false);
 }
 
+TEST_F(BrickTest, ExtraBallItemsShowWhatTheyGive) {
+    for (int value : {1, 2}) {
+        SavedBoardEntry e(Spawned());
+        e.SetInt(HashConst::BallItem, value);
+        eng::Prefs::SetInt(HashConst::BlockSpawnedSize, e.n + 1);
+        eng::GameObject* go = eng::Pool::Spawn(board->itemBallTemplates, Cell(value, 0), board->transform());
+        auto* item = go->GetComponent<ItemBall>();
+        item->id = e.n;
+        Frames(1);
+        ASSERT_NE(item->valueText, nullptr);
+        EXPECT_EQ(item->valueText->text, "+" + std::to_string(value));
+    }
+}
+
 TEST_F(BrickTest, LaserTakesThreeHitsAndBreaksAtThreeOrLess) {
     const struct {
         int hits;
