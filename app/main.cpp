@@ -24,6 +24,7 @@
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/level_check.h"
 
 namespace {
 
@@ -54,6 +55,44 @@ int RunWindow(eng::Scene& scene) {
     return 0;
 }
 
+// --check-levels: every layout through the parser, then the chosen catalogue entries played
+// by the bot, one JSON line each, and the Markdown report.
+int RunLevelCheck(const app::Options& o) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    eng::Log::SetEcho(false);
+    int from = 0, to = 131;
+    if (!o.checkOnly.empty()) {
+        const auto dash = o.checkOnly.find('-');
+        from = std::atoi(o.checkOnly.substr(0, dash).c_str());
+        to = dash == std::string::npos ? from : std::atoi(o.checkOnly.substr(dash + 1).c_str());
+    }
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::string> broken = game::CheckShippedLayouts();
+    for (auto& e : broken) std::cerr << "broken layout: " << e << "\n";
+    game::LevelCheckOptions options;
+    if (o.seed) options.seed = *o.seed;
+    std::vector<nlohmann::ordered_json> results;
+    for (int i = from; i <= to; ++i) {
+        results.push_back(game::CheckLevel(i, options));
+        std::cout << results.back().dump() << std::endl;
+    }
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const std::string table = game::LevelCheckTable(results, broken, real);
+    if (!o.checkOut.empty()) {
+        std::ofstream out(o.checkOut);
+        out << table;
+    }
+    int cleared = 0;
+    for (auto& r : results) cleared += r["cleared"].get<bool>();
+    std::cout << nlohmann::ordered_json{{"levels", results.size()}, {"cleared", cleared},
+                                        {"brokenLayouts", broken.size()}, {"realSeconds", real}}
+                     .dump()
+              << std::endl;
+    return broken.empty() && cleared == static_cast<int>(results.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +115,8 @@ int main(int argc, char** argv) {
         eng::Log::SetEcho(std::getenv("ROWBREAKER_ECHO_LOG") != nullptr);
     }
 
+    if (o.checkLevels) return RunLevelCheck(o);
+
     if (!o.headless && !HasDisplay()) {
         std::fprintf(stderr,
                      "rowbreaker: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
@@ -88,6 +129,10 @@ int main(int argc, char** argv) {
     if (!o.clock.empty() && !eng::Clock::SetFixed(o.clock)) {
         std::fprintf(stderr, "rowbreaker: --clock takes a local time such as 2026-12-23T10:00:00+07:00\n");
         return 2;
+    }
+    if (o.headless && !eng::Settings::Has("connectivityUrl")) {
+        // A scripted run reaches nothing outside unless its config names an address.
+        eng::Settings::Set("connectivityUrl", "");
     }
     if (o.headless) {
         // A scripted run records the links it would open instead of starting a browser.
@@ -118,7 +163,9 @@ int main(int argc, char** argv) {
         }
 
         game::GameSceneOptions gameOptions;
-        gameOptions.start = o.start.empty() && !o.headless && !o.demo ? "classic" : o.start;
+        // No start mode: the welcome picture and the menus (the bot plays classic games).
+        gameOptions.start = o.start.empty() && o.autoplay ? "classic" : o.start;
+        gameOptions.checkConnection = true;
         gameOptions.autoplay = o.autoplay;
         gameOptions.turns = o.turns;
         if (o.demo)

@@ -29,7 +29,8 @@ const char* Usage() {
            "  --headless            no window; JSON-line driver commands on standard input\n"
            "  --script FILE         with --headless: read the commands from FILE\n"
            "  --frame-time S        with --headless: seconds per frame (default 1/60)\n"
-           "  --start MODE          start at once: classic, level:N or 100balls\n"
+           "  --start MODE          start at once: classic, level:N, 100balls or showcase\n"
+           "                        (showcase: a level board holding every board item)\n"
            "  --autoplay            a bot aims and fires every turn\n"
            "  --turns N             with --autoplay: stop after N turns and print a summary\n"
            "  --seed N              seed of the random source\n"
@@ -38,6 +39,9 @@ const char* Usage() {
            "  --config FILE         JSON settings (server address, links, ad ids)\n"
            "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
            "  --demo                the engine's demo scene instead of the game\n"
+           "  --check-levels        play every catalogue level with the bot and report\n"
+           "  --check-only A[-B]    with --check-levels: only these catalogue indexes\n"
+           "  --check-out FILE      with --check-levels: also write the report (Markdown)\n"
            "  --help                this text\n";
 }
 
@@ -58,6 +62,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--demo") o.demo = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--check-levels") o.checkLevels = true;
+        else if (a == "--check-only") { if (!value(o.checkOnly)) return std::nullopt; }
+        else if (a == "--check-out") { if (!value(o.checkOut)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--clock") { if (!value(o.clock)) return std::nullopt; }
@@ -72,8 +79,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.start)) return std::nullopt;
             int n = 0;
             bool level = o.start.rfind("level:", 0) == 0 && ParseNumber(o.start.substr(6), n) && n >= 0;
-            if (o.start != "classic" && o.start != "100balls" && !level) {
-                error = "--start takes classic, level:N or 100balls";
+            if (o.start != "classic" && o.start != "100balls" && o.start != "showcase" && !level) {
+                error = "--start takes classic, level:N, 100balls or showcase";
                 return std::nullopt;
             }
         } else if (a == "--turns") {

@@ -16,6 +16,9 @@ struct Options {
     float frameTime = 1.f / 60.f;
     std::string start;  // "", "classic", "level:N", "100balls"
     int turns = 0;      // with autoplay: stop after this many turns (0: never)
+    bool checkLevels = false;   // play the catalogue with the bot and report
+    std::string checkOnly;      // with checkLevels: "A-B" or "A" (catalogue indexes)
+    std::string checkOut;       // with checkLevels: also write the Markdown report here
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string clock;

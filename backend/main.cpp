@@ -3,6 +3,7 @@
 // See --help, README.md and docs/backend_api.md.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,10 +197,18 @@ int main(int argc, char** argv) {
     server = std::make_unique<httplib::Server>();
   }
   rb::InstallRoutes(*server, rb::Services{accounts, progress, scores, *storage}, settings);
+  // cpp-httplib listens with a backlog of 5, so a burst of players connecting at once is turned
+  // away; the listening socket is noted here and given a deep backlog once bound.
+  int listenFd = -1;
+  server->set_socket_options([&listenFd](int sock) {
+    httplib::default_socket_options(sock);
+    listenFd = sock;
+  });
 
   const int bound = port == 0 ? server->bind_to_any_port(host.c_str())
                               : (server->bind_to_port(host.c_str(), static_cast<int>(port)) ? static_cast<int>(port) : -1);
   if (bound <= 0) return Fail("cannot listen on " + listen);
+  if (listenFd >= 0) ::listen(listenFd, SOMAXCONN);
   std::printf("rowbreaker-server listening on %s://%s:%d%s (database: %s)\n", tlsCert.empty() ? "http" : "https",
               host.c_str(), bound, settings.basePath.c_str(),
               database.rfind("sqlite:", 0) == 0 ? "sqlite" : "postgresql");

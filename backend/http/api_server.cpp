@@ -49,6 +49,7 @@ void InstallRoutes(httplib::Server& server, Services s, const ServerSettings& se
   server.set_read_timeout(settings.requestSeconds, 0);
   server.set_write_timeout(settings.requestSeconds, 0);
   server.set_keep_alive_timeout(5);
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
   const int threads = settings.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };

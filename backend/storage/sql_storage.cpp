@@ -76,10 +76,12 @@ class SqlStorage final : public Storage {
   template <class Open>
   SqlStorage(int connections, Open open) : pool_(connections, open) {
     auto db = pool_.Borrow();
+    serialWrites_ = db->Kind() == Dialect::SQLite;
     Migrate(*db.connection);
   }
 
   CreateUserResult CreateUser(const UserRow& user, int64_t now, int64_t* newId) override {
+    auto turn = WriteTurn();
     auto db = pool_.Borrow();
     // The unique keys settle a race between two registrations of one name.
     const std::string nameKey = Lower(user.username), emailKey = Lower(user.email);
@@ -124,16 +126,20 @@ class SqlStorage final : public Storage {
   }
 
   void SetStatus(int64_t userId, int status) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("UPDATE users SET status = $1 WHERE id = $2", {Num(status), Num(userId)});
   }
   void SetPasswordHash(int64_t userId, const std::string& hash) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("UPDATE users SET password_hash = $1 WHERE id = $2", {hash, Num(userId)});
   }
   void SetTimezone(int64_t userId, int tzMinutes) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("UPDATE users SET tz_minutes = $1 WHERE id = $2", {Num(tzMinutes), Num(userId)});
   }
 
   void AddToken(const std::string& tokenHash, int64_t userId, int64_t expiresAt) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("INSERT INTO tokens (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                          {tokenHash, Num(userId), Num(expiresAt)});
   }
@@ -144,15 +150,18 @@ class SqlStorage final : public Storage {
     return ToInt(rows[0][0]);
   }
   void DropTokensOf(int64_t userId) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("DELETE FROM tokens WHERE user_id = $1", {Num(userId)});
   }
   void DropExpired(int64_t now) override {
+    auto turn = WriteTurn();
     auto db = pool_.Borrow();
     db->Exec("DELETE FROM tokens WHERE expires_at <= $1", {Num(now)});
     db->Exec("DELETE FROM codes WHERE expires_at <= $1", {Num(now)});
   }
 
   void PutCode(int64_t userId, const std::string& purpose, const CodeRow& code) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec(
         "INSERT INTO codes (user_id, purpose, code_hash, expires_at, attempts, sent_at) VALUES ($1, $2, $3, $4, 0, $5)"
         " ON CONFLICT (user_id, purpose) DO UPDATE SET code_hash = excluded.code_hash,"
@@ -168,16 +177,19 @@ class SqlStorage final : public Storage {
                    ToInt(rows[0][3])};
   }
   void CountFailedCode(int64_t userId, const std::string& purpose) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("UPDATE codes SET attempts = attempts + 1 WHERE user_id = $1 AND purpose = $2",
                          {Num(userId), purpose});
   }
   bool ConsumeCode(int64_t userId, const std::string& purpose, const std::string& codeHash,
                    int64_t now) override {
+    auto turn = WriteTurn();
     return pool_.Borrow()->Exec(
                "DELETE FROM codes WHERE user_id = $1 AND purpose = $2 AND code_hash = $3 AND expires_at > $4",
                {Num(userId), purpose, codeHash, Num(now)}) == 1;
   }
   void DropCode(int64_t userId, const std::string& purpose) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("DELETE FROM codes WHERE user_id = $1 AND purpose = $2", {Num(userId), purpose});
   }
 
@@ -187,6 +199,7 @@ class SqlStorage final : public Storage {
     return *rows[0][0];
   }
   void SaveProgress(int64_t userId, const std::string& record, int64_t now) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec(
         "INSERT INTO progress (user_id, record, updated_at) VALUES ($1, $2, $3)"
         " ON CONFLICT (user_id) DO UPDATE SET record = excluded.record, updated_at = excluded.updated_at",
@@ -194,10 +207,12 @@ class SqlStorage final : public Storage {
   }
 
   bool TakeInstallationGift(int64_t userId) override {
+    auto turn = WriteTurn();
     return pool_.Borrow()->Exec("UPDATE users SET installation_gift = 1 WHERE id = $1 AND installation_gift = 0",
                                 {Num(userId)}) == 1;
   }
   bool TakeDailyGift(int64_t userId, const std::string& day, int64_t now) override {
+    auto turn = WriteTurn();
     return pool_.Borrow()->Exec(
                "INSERT INTO daily_gifts (user_id, day, received_at) VALUES ($1, $2, $3)"
                " ON CONFLICT (user_id, day) DO NOTHING",
@@ -209,6 +224,7 @@ class SqlStorage final : public Storage {
   }
 
   void AddScore(int64_t userId, int64_t score, int64_t level, int64_t postedAt) override {
+    auto turn = WriteTurn();
     pool_.Borrow()->Exec("INSERT INTO scores (user_id, score, level, posted_at) VALUES ($1, $2, $3, $4)",
                          {Num(userId), Num(score), Num(level), Num(postedAt)});
   }
@@ -244,7 +260,15 @@ class SqlStorage final : public Storage {
   }
 
  private:
+  // SQLite takes one writer at a time and makes the others wait in sleeps; taking turns here
+  // instead keeps writes quick under load. PostgreSQL needs no such gate.
+  std::unique_lock<std::mutex> WriteTurn() {
+    return serialWrites_ ? std::unique_lock<std::mutex>(writeMutex_) : std::unique_lock<std::mutex>();
+  }
+
   ConnectionPool pool_;
+  bool serialWrites_ = false;
+  std::mutex writeMutex_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Load test of rowbreaker-server: N concurrent clients, each registered once, then logging in,
-// downloading and uploading the progress record and posting scores for a fixed time. Speaks
+// Load test of rowbreaker-server: N concurrent clients, each registered once, then in sessions of
+// a log-in followed by 20 rounds of downloading and uploading the progress record and posting a
+// score, for a fixed time. Speaks
 // only to the address it is given (127.0.0.1 in bench/backend_load.sh). Prints requests per
 // second, p50/p99 latency and errors; with --acked FILE it also writes every write the server
 // acknowledged, for the kill test to check after a restart.
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,9 +38,60 @@ std::string Record(int client, int round) {
 
 }  // namespace
 
+// After a kill and a restart: every acknowledged account logs in, its record is at least as new
+// as the last one acknowledged (coins count the rounds) and today's best covers every
+// acknowledged score.
+int Verify(const std::string& host, int port, const std::string& ackedPath) {
+  std::ifstream in(ackedPath);
+  std::map<std::string, std::string> passwords;
+  std::map<std::string, long> lastCoin, bestScore;
+  std::string kind, name, rest;
+  while (in >> kind >> name && std::getline(in, rest)) {
+    rest.erase(0, rest.find_first_not_of(' '));
+    if (kind == "account") passwords[name] = rest;
+    else if (kind == "record") lastCoin[name] = std::max(lastCoin[name], nlohmann::json::parse(rest).value("coin", 0L));
+    else if (kind == "score") bestScore[name] = std::max(bestScore[name], std::stol(rest));
+  }
+  httplib::Client http(host, port);
+  long lost = 0, checked = 0;
+  for (const auto& [user, password] : passwords) {
+    auto login = http.Post("/api/v1/user/login", httplib::Params{{"login", user}, {"password", password}, {"game_id", "1"}});
+    auto parsed = login && login->status == 200 ? nlohmann::json::parse(login->body, nullptr, false) : nlohmann::json();
+    if (!parsed.is_object()) {
+      // An account whose registration was cut off by the kill was never acknowledged with a
+      // record or score; it is only lost if something acknowledged depends on it.
+      if (lastCoin.count(user) || bestScore.count(user)) {
+        ++lost;
+        std::printf("lost account %s\n", user.c_str());
+      }
+      continue;
+    }
+    ++checked;
+    const auto& u = parsed["data"]["user"];
+    httplib::Headers auth{{"authorization", "Bearer " + u.value("token", "")}};
+    if (lastCoin.count(user)) {
+      auto got = http.Get("/api/v1/user/get-score?game_id=1", auth);
+      auto record = got ? nlohmann::json::parse(got->body, nullptr, false) : nlohmann::json();
+      if (!record.is_object() || record["data"].value("coin", -1L) < lastCoin[user]) {
+        ++lost;
+        std::printf("lost or damaged record of %s\n", user.c_str());
+      }
+    }
+    if (bestScore.count(user) && std::stol(u["today_highest_score"].value("score", "0")) < bestScore[user]) {
+      ++lost;
+      std::printf("lost score of %s\n", user.c_str());
+    }
+  }
+  std::printf("verified %ld accounts, %zu records, %zu score sets: %ld lost\n", checked, lastCoin.size(),
+              bestScore.size(), lost);
+  return lost == 0 && checked > 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "verify") return Verify(argv[2], std::atoi(argv[3]), argv[4]);
   if (argc < 5) {
-    std::fprintf(stderr, "usage: backend_load HOST PORT CLIENTS SECONDS [--acked FILE] [--prefix NAME]\n");
+    std::fprintf(stderr, "usage: backend_load HOST PORT CLIENTS SECONDS [--acked FILE] [--prefix NAME]\n"
+                         "       backend_load verify HOST PORT ACKED_FILE\n");
     return 2;
   }
   const std::string host = argv[1];
@@ -58,8 +111,9 @@ int main(int argc, char** argv) {
   auto worker = [&](int id) {
     httplib::Client http(host, port);
     http.set_connection_timeout(10);
-    http.set_read_timeout(30);
+    http.set_read_timeout(120);
     http.set_keep_alive(true);
+    http.set_tcp_nodelay(true);
     std::vector<double> mine;
     long errors = 0;
     auto timed = [&](auto call) {
@@ -87,33 +141,39 @@ int main(int argc, char** argv) {
       std::lock_guard lock(stats.mutex);
       stats.acked << "account " << name << " " << password << "\n";
     }
+    // A player logs in once per session and then syncs and posts many times; here a session
+    // lasts 20 rounds.
+    std::string token;
     for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
-      const std::string login = timed([&] {
-        return http.Post((base + "user/login").c_str(),
-                         httplib::Params{{"login", name}, {"password", password}, {"game_id", "1"}});
-      });
-      auto parsed = nlohmann::json::parse(login, nullptr, false);
-      if (parsed.is_discarded() || !parsed.contains("data")) continue;
-      const std::string token = parsed["data"]["user"].value("token", "");
+      if (round % 20 == 0 || token.empty()) {
+        const std::string login = timed([&] {
+          return http.Post((base + "user/login").c_str(),
+                           httplib::Params{{"login", name}, {"password", password}, {"game_id", "1"}});
+        });
+        auto parsed = nlohmann::json::parse(login, nullptr, false);
+        token = parsed.is_object() && parsed.contains("data") ? parsed["data"]["user"].value("token", "") : "";
+        if (token.empty()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no storm of retries
+          continue;
+        }
+      }
       httplib::Headers auth{{"authorization", "Bearer " + token}};
-      for (int k = 0; k < 5 && std::chrono::steady_clock::now() < deadline; ++k) {
-        timed([&] { return http.Get((base + "user/get-score?game_id=1").c_str(), auth); });
-        const std::string record = Record(id, round * 5 + k);
-        if (!timed([&] {
-              return http.Post((base + "user/update-score").c_str(), auth,
-                               httplib::Params{{"game_id", "1"}, {"score", record}});
-            }).empty() && stats.acked.is_open()) {
-          std::lock_guard lock(stats.mutex);
-          stats.acked << "record " << name << " " << record << "\n";
-        }
-        const std::string score = std::to_string(round * 100 + k);
-        if (!timed([&] {
-              return http.Post((base + "score").c_str(), auth,
-                               httplib::Params{{"score", score}, {"game_id", "1"}, {"level", "3"}});
-            }).empty() && stats.acked.is_open()) {
-          std::lock_guard lock(stats.mutex);
-          stats.acked << "score " << name << " " << score << "\n";
-        }
+      timed([&] { return http.Get((base + "user/get-score?game_id=1").c_str(), auth); });
+      const std::string record = Record(id, round);
+      if (!timed([&] {
+            return http.Post((base + "user/update-score").c_str(), auth,
+                             httplib::Params{{"game_id", "1"}, {"score", record}});
+          }).empty() && stats.acked.is_open()) {
+        std::lock_guard lock(stats.mutex);
+        stats.acked << "record " << name << " " << record << "\n";
+      }
+      const std::string score = std::to_string(round);
+      if (!timed([&] {
+            return http.Post((base + "score").c_str(), auth,
+                             httplib::Params{{"score", score}, {"game_id", "1"}, {"level", "3"}});
+          }).empty() && stats.acked.is_open()) {
+        std::lock_guard lock(stats.mutex);
+        stats.acked << "score " << name << " " << score << "\n";
       }
     }
     std::lock_guard lock(stats.mutex);

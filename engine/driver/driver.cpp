@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/store/prefs.h"
 
@@ -79,6 +80,29 @@ Json Driver::Handle(const Json& cmd) {
         Json out = Ok();
         out["screen"] = {at.x, at.y};
         return out;
+    }
+    if (name == "key") {
+        // A key, a wheel step or the window losing focus, latched by the next frame.
+        std::string key;
+        if (!GetString(cmd, "key", key)) return Fail("missing \"key\"");
+        static const std::pair<const char*, Key> kKeys[] = {
+            {"escape", Key::Escape}, {"space", Key::Space},   {"enter", Key::Return},
+            {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},
+            {"down", Key::Down},     {"backspace", Key::Backspace}, {"delete", Key::Delete}};
+        for (auto& [n, k] : kKeys)
+            if (key == n) {
+                Input::InjectKey(k);
+                return Ok();
+            }
+        if (key == "wheelup" || key == "wheeldown") {
+            Input::InjectScroll(key == "wheelup" ? 1.f : -1.f);
+            return Ok();
+        }
+        if (key == "focuslost") {
+            Input::InjectFocusLost();
+            return Ok();
+        }
+        return Fail("unknown key: " + key);
     }
     if (name == "click" || name == "find" || name == "type") {
         std::string path, error;

@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 struct RawEvent {
-    enum Kind { Button, Move, Text, KeyPress };
+    enum Kind { Button, Move, Text, KeyPress, Scroll, FocusLost };
     explicit RawEvent(Kind k) : kind(k) {}
     Kind kind;
     int button = 0;
@@ -17,6 +17,7 @@ struct RawEvent {
     Vec2 pos;
     Key key = Key::Return;
     std::string text;
+    float scroll = 0;
 };
 
 struct State {
@@ -27,6 +28,8 @@ struct State {
     Vec2 position;
     bool moved = false;
     std::vector<TextEvent> text;
+    float scroll = 0;
+    bool focusLost = false;
     bool quit = false;
     bool consumed = false;  // button 0's gesture belongs to the interface
     std::function<void()> pump;
@@ -83,6 +86,9 @@ bool Input::GetKeyDown(Key key) {
     return false;
 }
 
+float Input::scrollDelta() { return S().scroll; }
+bool Input::focusLost() { return S().focusLost; }
+
 bool Input::quitRequested() { return S().quit; }
 void Input::RequestQuit() { S().quit = true; }
 
@@ -118,6 +124,14 @@ void Input::InjectKey(Key key) {
     Enqueue(std::move(e));
 }
 
+void Input::InjectScroll(float steps) {
+    RawEvent e(RawEvent::Scroll);
+    e.scroll = steps;
+    Enqueue(std::move(e));
+}
+
+void Input::InjectFocusLost() { Enqueue(RawEvent(RawEvent::FocusLost)); }
+
 void Input::SetEventPump(std::function<void()> pump) { S().pump = std::move(pump); }
 
 void Input::BeginFrame() {
@@ -128,6 +142,8 @@ void Input::BeginFrame() {
     for (int b = 0; b < kButtons; ++b) s.pressed[b] = s.released[b] = false;
     s.moved = false;
     s.text.clear();
+    s.scroll = 0;
+    s.focusLost = false;
     // Take events in order until one would change a button a second time this frame: that one
     // and everything after it wait for the next frame, so no press or release is lost.
     bool changed[kButtons] = {};
@@ -151,6 +167,10 @@ void Input::BeginFrame() {
             s.position = e.pos;
         } else if (e.kind == RawEvent::Text) {
             s.text.push_back(TextEvent{false, Key::Return, std::move(e.text)});
+        } else if (e.kind == RawEvent::Scroll) {
+            s.scroll += e.scroll;
+        } else if (e.kind == RawEvent::FocusLost) {
+            s.focusLost = true;
         } else {
             s.text.push_back(TextEvent{true, e.key, {}});
         }

@@ -15,7 +15,7 @@
 namespace eng {
 
 enum class PointerPhase { Down, Move, Up };
-enum class Key { Backspace, Return, Escape, Left, Right, Delete };
+enum class Key { Backspace, Return, Escape, Left, Right, Delete, Space, Up, Down };
 
 struct TextEvent {
     bool isKey = false;
@@ -46,6 +46,10 @@ public:
     static const std::vector<TextEvent>& textEvents();
     static std::string inputString();  // the typed text of this frame
     static bool GetKeyDown(Key key);
+    // Mouse-wheel steps of this frame (positive: away from the player), and whether the window
+    // lost the keyboard focus this frame.
+    static float scrollDelta();
+    static bool focusLost();
 
     // The window was asked to close (or the process to quit).
     static bool quitRequested();
@@ -56,6 +60,8 @@ public:
     static void InjectButton(int button, bool down, Vec2 screenPx);
     static void InjectText(const std::string& utf8);
     static void InjectKey(Key key);
+    static void InjectScroll(float steps);
+    static void InjectFocusLost();
 
     // The window back end registers the function that pumps its events into the queue.
     static void SetEventPump(std::function<void()> pump);

@@ -27,6 +27,9 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_LEFT: out = Key::Left; return true;
         case SDLK_RIGHT: out = Key::Right; return true;
         case SDLK_DELETE: out = Key::Delete; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
         default: return false;
     }
 }
@@ -60,7 +63,14 @@ void PumpWindowEvents(SDL_Window* window, SDL_Renderer* renderer) {
             case SDL_QUIT: Input::RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) Input::RequestQuit();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::InjectFocusLost();
                 break;
+            case SDL_MOUSEWHEEL: {
+                float steps = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                if (steps != 0) Input::InjectScroll(steps);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it

@@ -31,6 +31,7 @@ bool Prefs::HasKey(std::string_view key) { return Target().HasKey(key); }
 PrefKind Prefs::KindOf(std::string_view key) { return Target().KindOf(key); }
 void Prefs::DeleteKey(std::string_view key) { Target().DeleteKey(key); }
 void Prefs::DeleteAll() { Target().DeleteAll(); }
-void Prefs::Save() { Target().Commit(); }
+std::vector<std::string> Prefs::Keys() { return Target().Keys(); }
+void Prefs::Save() { Target().Flush(); }
 
 }  // namespace eng

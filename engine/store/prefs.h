@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/store.h"
 
@@ -20,7 +21,9 @@ public:
     static PrefKind KindOf(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Commits now instead of at the end of the frame.
+    // Every key, in no particular order.
+    static std::vector<std::string> Keys();
+    // Writes everything now and waits for it, instead of at the end of the frame.
     static void Save();
 };
 

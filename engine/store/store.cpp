@@ -1,17 +1,31 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
-#include <vector>
 
 #include "engine/platform/log.h"
 
@@ -23,9 +37,16 @@ namespace fs = std::filesystem;
 
 // Layout version kept in the file's user_version; anything else is not ours.
 constexpr int kLayoutVersion = 1;
-// How long a statement waits for another connection's write lock. Short: the game must not
-// stall a frame on it, and a commit that finds the file busy is simply retried next frame.
+// How long a statement waits for another connection's write lock. The writer thread waits
+// this long at most; a commit that finds the file busy is simply retried.
 constexpr int kBusyTimeoutMs = 250;
+// Log pages after which the checkpointer folds the write-ahead log back into the file.
+constexpr int kCheckpointPages = 1000;
+// How many files moved aside are kept beside the store.
+constexpr std::size_t kKeptAside = 5;
+// Retry delays of a failing writer: from the first to the longest.
+constexpr auto kFirstRetry = std::chrono::milliseconds(50);
+constexpr auto kLongestRetry = std::chrono::milliseconds(2000);
 
 struct StringHash {
     using is_transparent = void;
@@ -34,20 +55,47 @@ struct StringHash {
 
 using Value = std::variant<int, float, std::string>;
 using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
-using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+// A change: the new value, or nothing for a deleted key.
+using ChangeMap = std::unordered_map<std::string, std::optional<Value>, StringHash, std::equal_to<>>;
+
+// The changes of one or more frames, newest value per key.
+struct Batch {
+    bool clearAll = false;  // everything stored before these changes goes
+    ChangeMap changes;
+
+    bool empty() const { return !clearAll && changes.empty(); }
+    std::size_t size() const { return changes.size() + (clearAll ? 1 : 0); }
+    // Takes the changes of a later batch on top of these.
+    void Absorb(Batch&& later) {
+        if (later.clearAll || empty()) {
+            std::swap(*this, later);
+            later = Batch{};
+            return;
+        }
+        for (auto& [key, v] : later.changes) changes.insert_or_assign(key, std::move(v));
+        later = Batch{};
+    }
+};
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a)) {
+        float g = std::get<float>(b);
+        return std::memcmp(f, &g, sizeof g) == 0;  // -0.0 differs from 0.0; a NaN equals itself
+    }
+    return a == b;
+}
 
 Store* gCurrent = nullptr;
 
 enum class ConnectResult { Ok, Damaged, Unavailable };
 
-// Result codes that say the file itself is unusable (as opposed to busy, full or out of memory).
+// Result codes that say the file itself is damaged or not a database (as opposed to locked,
+// unreadable, full or out of memory).
 bool MeansDamaged(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
         case SQLITE_FORMAT:
             return true;
         default:
@@ -62,6 +110,46 @@ std::string Timestamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
     return buf;
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Keeps the newest kKeptAside files moved aside from this store (with their side files).
+void PruneAside(const std::string& path) {
+    const fs::path p(path);
+    const std::string prefix = p.filename().string() + ".damaged-";
+    struct Aside {
+        std::string stamp;
+        long n;
+        fs::path file;
+    };
+    std::vector<Aside> found;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(p.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        if (std::any_of(std::begin(kSideFiles), std::end(kSideFiles),
+                        [&](const char* side) { return EndsWith(name, side); }))
+            continue;
+        std::string rest = name.substr(prefix.size());  // YYYYMMDD-HHMMSS[-n]
+        if (rest.size() < 15) continue;
+        long n = 1;
+        if (rest.size() > 16 && rest[15] == '-') n = std::strtol(rest.c_str() + 16, nullptr, 10);
+        found.push_back({rest.substr(0, 15), n, it->path()});
+    }
+    if (found.size() <= kKeptAside) return;
+    std::sort(found.begin(), found.end(),
+              [](const Aside& a, const Aside& b) { return std::tie(a.stamp, a.n) < std::tie(b.stamp, b.n); });
+    for (std::size_t i = 0; i + kKeptAside < found.size(); ++i) {
+        fs::remove(found[i].file, ec);
+        for (const char* side : kSideFiles) fs::remove(found[i].file.string() + side, ec);
+        Log::Line("store: removed the old damaged copy " + found[i].file.string());
+    }
 }
 
 // Renames the file and its SQLite side files to "<path>.damaged-<time>[-n]".
@@ -83,13 +171,78 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     }
     // A write-ahead log left beside a damaged file belongs to it: replayed into the fresh
     // store it would bring the old pages back.
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
+    for (const char* side : kSideFiles) {
         if (fs::exists(path + side, ec)) {
             fs::rename(path + side, aside + side, ec);
             if (ec) Log::Error("store: could not move " + path + side + " aside: " + ec.message());
         }
     }
+    PruneAside(path);
     return true;
+}
+
+// A path as an SQLite URI ("file:" and the path, with the characters a URI reserves escaped).
+std::string FileUri(const std::string& path) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// A number written as text, read as SQLite reads numeric text: optional surrounding spaces, a
+// decimal integer or real (no hex, no "inf" or "nan").
+std::optional<std::variant<long long, double>> ParseNumber(std::string_view text) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    std::string_view body = text;
+    if (body.front() == '+') body.remove_prefix(1);
+    if (body.empty()) return std::nullopt;
+    for (char c : body)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '-' ||
+              c == '+'))
+            return std::nullopt;
+    long long i = 0;
+    auto [iend, ierr] = std::from_chars(body.data(), body.data() + body.size(), i);
+    if (ierr == std::errc() && iend == body.data() + body.size()) return i;
+    double d = 0;
+    auto [dend, derr] = std::from_chars(body.data(), body.data() + body.size(), d);
+    if ((derr == std::errc() || derr == std::errc::result_out_of_range) && dend == body.data() + body.size())
+        return d;
+    return std::nullopt;
+}
+
+int SaturateToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<int> RealToInt(double d) {
+    if (std::isnan(d)) return std::nullopt;
+    if (d >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (d <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(std::trunc(d));
+}
+
+std::string RealText(float d) {
+    char buf[64];
+    auto [end, err] = std::to_chars(buf, buf + sizeof buf, d);
+    std::string s(buf, err == std::errc() ? end : buf);
+    if (std::isfinite(d) && s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string Describe(const Value& v) {
+    if (auto* i = std::get_if<int>(&v)) return "the integer " + std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) return "the real " + RealText(*f);
+    return "the text '" + std::get<std::string>(v).substr(0, 40) + "'";
 }
 
 }  // namespace
@@ -97,12 +250,14 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
 struct Store::Impl {
     std::string path;
     ValueMap values;
-    KeySet dirty;
-    bool clearAll = false;
-
-    sqlite3* db = nullptr;
+    Batch pending;  // changed since the last hand-over (main thread)
     bool writable = false;
-    bool failing = false;  // the last commit failed (logged once per failing run)
+    bool readOnly = false;
+    mutable std::unordered_set<std::string, StringHash, std::equal_to<>> convertedLogged;
+
+    // The file connection: used by the opening thread until the writer starts, then only by
+    // the writer, then again by Close() after the writer has stopped.
+    sqlite3* db = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
@@ -110,11 +265,40 @@ struct Store::Impl {
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
 
-    ~Impl() { Close(); }
+    // Shared with the writer thread, under mu.
+    std::mutex mu;
+    std::condition_variable wake;  // to the writer: work, a flush or the stop
+    std::condition_variable done;  // from the writer: an attempt ended
+    Batch inbox;                   // handed over, not yet taken by the writer
+    std::uint64_t handed = 0;      // hand-overs so far
+    std::uint64_t attempted = 0;   // the last hand-over that a finished attempt covered
+    std::uint64_t committed = 0;   // the last hand-over known to be in the file
+    std::uint64_t attempts = 0;    // attempts finished so far
+    std::size_t inFlight = 0;      // changes the writer holds and has not written
+    bool flushNow = false;
+    bool stop = false;
+    std::vector<StoreReport> reports;
+    std::thread writer;
+
+    // The checkpointer: folds the log back into the file on a connection of its own, so that
+    // the writer's commits never wait for it (and its disk syncs).
+    std::thread checkpointer;
+    std::mutex ckMu;
+    std::condition_variable ckWake;
+    bool ckWanted = false;
+    bool ckStop = false;
+
+    ~Impl() { CloseDb(); }
+
+    void Report(StoreReport::Kind kind, std::string detail) {
+        std::lock_guard lock(reportMu);
+        reports.push_back({kind, path, std::move(detail)});
+    }
+    std::mutex reportMu;
 
     // keepLog: leave a write-ahead log as it is, so a file about to be moved aside keeps
     // exactly the bytes it had.
-    void Close(bool keepLog = false) {
+    void CloseDb(bool keepLog = false) {
         if (db && keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         for (sqlite3_stmt** st : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll}) {
             sqlite3_finalize(*st);
@@ -122,7 +306,6 @@ struct Store::Impl {
         }
         if (db) sqlite3_close_v2(db);
         db = nullptr;
-        writable = false;
     }
 
     std::string Error(int rc) const {
@@ -130,12 +313,41 @@ struct Store::Impl {
         return sqlite3_errstr(rc);
     }
 
-    void MarkDirty(std::string_view key) {
-        if (writable) dirty.emplace(key);
+    // ---- values (main thread) ----
+
+    void Put(std::string_view key, Value v) {
+        auto it = values.find(key);
+        if (it != values.end()) {
+            if (SameValue(it->second, v)) return;
+            it->second = v;
+        } else {
+            it = values.emplace(std::string(key), v).first;
+        }
+        if (!writable) return;
+        auto p = pending.changes.find(key);
+        if (p != pending.changes.end())
+            p->second = std::move(v);
+        else
+            pending.changes.emplace(it->first, std::move(v));
     }
 
-    // Runs a statement that may return one text or integer row; the first column goes to *out.
-    int QueryOne(const char* sql, std::string* out) {
+    void Erase(std::string_view key) {
+        auto it = values.find(key);
+        if (it == values.end()) return;
+        if (writable) pending.changes.insert_or_assign(it->first, std::nullopt);
+        values.erase(it);
+    }
+
+    void LogConversion(std::string_view key, const Value& from, const std::string& to) const {
+        if (convertedLogged.contains(key)) return;
+        convertedLogged.emplace(key);
+        Log::Warn("store: \"" + std::string(key) + "\" holds " + Describe(from) + "; read as " + to);
+    }
+
+    // ---- the file ----
+
+    int QueryOne(const char* sql, std::string* out) { return QueryOne(db, sql, out); }
+    static int QueryOne(sqlite3* db, const char* sql, std::string* out) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         if (rc == SQLITE_OK) {
@@ -168,30 +380,40 @@ struct Store::Impl {
     }
 
     // Opens and checks the file, creates the layout in an empty one and loads every value.
-    ConnectResult Connect(std::string& reason) {
+    // forWriting false opens it read-only.
+    ConnectResult Connect(bool forWriting, std::string& reason) {
         auto fail = [&](int rc, const std::string& what) {
             reason = what + ": " + Error(rc);
-            std::error_code ec;
-            bool isDamaged = MeansDamaged(rc) && fs::exists(path, ec);
-            Close(isDamaged);
+            bool isDamaged = MeansDamaged(rc);
+            CloseDb(isDamaged);
             return isDamaged ? ConnectResult::Damaged : ConnectResult::Unavailable;
         };
         auto damaged = [&](const std::string& what) {
             reason = what;
-            Close(true);
+            CloseDb(true);
             return ConnectResult::Damaged;
         };
 
-        int rc = sqlite3_open_v2(path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int flags = (forWriting ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         sqlite3_extended_result_codes(db, 1);
-        bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+        bool readOnlyDb = sqlite3_db_readonly(db, "main") == 1;
 
         std::string check;
         rc = QueryOne("PRAGMA quick_check(1)", &check);
+        if (rc != SQLITE_OK && !forWriting && !MeansDamaged(rc)) {
+            // A file in write-ahead-log mode in a folder we may not write: its shared-memory
+            // index cannot be made. Read the file as it stands instead.
+            CloseDb();
+            rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+            sqlite3_extended_result_codes(db, 1);
+            Log::Warn("store: " + path + " read without its write-ahead log (the folder is read-only)");
+            rc = QueryOne("PRAGMA quick_check(1)", &check);
+        }
         if (rc != SQLITE_OK) return fail(rc, "cannot read the file");
         if (check != "ok") return damaged("integrity check failed: " + check);
 
@@ -207,8 +429,13 @@ struct Store::Impl {
             if (rc != SQLITE_OK) return fail(rc, "cannot read the layout");
             return damaged("unexpected table layout");
         }
+        if (forWriting && readOnlyDb) {
+            reason = "the file cannot be written";
+            CloseDb();
+            return ConnectResult::Unavailable;
+        }
 
-        if (!readOnly) {
+        if (forWriting) {
             // Write-ahead log with synchronous=NORMAL: a committed transaction survives the
             // process being killed at any moment, a power cut can at worst take back the last
             // commits, and the file never holds half a transaction.
@@ -219,28 +446,30 @@ struct Store::Impl {
                 Log::Warn("store: write-ahead log unavailable for " + path + ", using " + mode);
             rc = QueryOne("PRAGMA synchronous=NORMAL", nullptr);
             if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
-        }
-
-        if (empty) {
-            if (readOnly) return fail(SQLITE_READONLY, "cannot create the layout");
-            rc = sqlite3_exec(db,
-                              "BEGIN IMMEDIATE;"
-                              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY)"
-                              " STRICT, WITHOUT ROWID;"
-                              "PRAGMA user_version=1;"
-                              "COMMIT;",
-                              nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) {
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return fail(rc, "cannot create the layout");
+            // Also for a file that has its layout: the first write of a run starts a new log
+            // (and waits for the disk), better here than in the first frame's commit.
+            {
+                rc = sqlite3_exec(db,
+                                  "BEGIN IMMEDIATE;"
+                                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY)"
+                                  " STRICT, WITHOUT ROWID;"
+                                  "PRAGMA user_version=1;"
+                                  "COMMIT;",
+                                  nullptr, nullptr, nullptr);
+                if (rc != SQLITE_OK) {
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    return fail(rc, empty ? "cannot create the layout" : "cannot write the file");
+                }
             }
         }
 
         ValueMap loaded;
-        rc = Load(loaded);
-        if (rc != SQLITE_OK) return fail(rc, "cannot read the values");
+        if (!empty) {
+            rc = Load(loaded);
+            if (rc != SQLITE_OK) return fail(rc, "cannot read the values");
+        }
 
-        if (!readOnly) {
+        if (forWriting) {
             const std::pair<const char*, sqlite3_stmt**> statements[] = {
                 {"BEGIN IMMEDIATE", &begin},
                 {"COMMIT", &commit},
@@ -256,10 +485,11 @@ struct Store::Impl {
                 if (rc != SQLITE_OK) return fail(rc, "cannot prepare the statements");
             }
         } else {
-            Log::Error("store: " + path + " is read-only; this run's changes will not be saved");
+            CloseDb();  // everything is read; nothing will be written
         }
         values = std::move(loaded);
-        writable = !readOnly;
+        writable = forWriting;
+        readOnly = !forWriting;
         return ConnectResult::Ok;
     }
 
@@ -288,11 +518,11 @@ struct Store::Impl {
             switch (sqlite3_column_type(st, 1)) {
                 case SQLITE_INTEGER: {
                     sqlite3_int64 v = sqlite3_column_int64(st, 1);
-                    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                        Log::Warn("store: skipped \"" + key + "\": integer out of range");
-                        continue;
-                    }
-                    out.emplace(std::move(key), static_cast<int>(v));
+                    int i = SaturateToInt(v);
+                    if (i != v)
+                        Log::Warn("store: \"" + key + "\" holds " + std::to_string(v) +
+                                  ", beyond a 32-bit integer; read as " + std::to_string(i));
+                    out.emplace(std::move(key), i);
                     break;
                 }
                 case SQLITE_FLOAT:
@@ -321,15 +551,14 @@ struct Store::Impl {
         return sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
 
-    int WriteKey(const std::string& key) {
-        auto it = values.find(key);
-        if (it == values.end()) {
+    int WriteChange(const std::string& key, const std::optional<Value>& change) {
+        if (!change) {
             int rc = Bind(erase, 1, key);
             return rc == SQLITE_OK ? Run(erase) : rc;
         }
         int rc = Bind(upsert, 1, key);
         if (rc != SQLITE_OK) return rc;
-        const Value& v = it->second;
+        const Value& v = *change;
         if (auto* i = std::get_if<int>(&v))
             rc = sqlite3_bind_int64(upsert, 2, *i);
         else if (auto* f = std::get_if<float>(&v))
@@ -343,68 +572,261 @@ struct Store::Impl {
         return Run(upsert);
     }
 
-    bool Commit() {
-        if (!writable || (dirty.empty() && !clearAll)) return true;
+    // Writes a batch in one transaction; on failure nothing of it reaches the file.
+    int WriteBatch(const Batch& batch) {
         int rc = Run(begin);
-        if (rc == SQLITE_OK && clearAll) rc = Run(eraseAll);
-        for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) rc = WriteKey(*it);
+        if (rc == SQLITE_OK && batch.clearAll) rc = Run(eraseAll);
+        for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
+            rc = WriteChange(it->first, it->second);
         if (rc == SQLITE_OK) rc = Run(commit);
-        if (rc != SQLITE_OK) {
-            std::string error = Error(rc);
-            if (!sqlite3_get_autocommit(db)) Run(rollback);
-            if (!failing)
-                Log::Error("store: could not write " + path + " (" + error +
-                           "); the changes are kept and written with the next commit");
-            failing = true;
-            return false;
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Run(rollback);
+        return rc;
+    }
+
+    bool DiskFull(int rc) const {
+        if ((rc & 0xff) == SQLITE_FULL) return true;
+        if ((rc & 0xff) != SQLITE_IOERR) return false;
+        int e = sqlite3_system_errno(db);
+        return e == ENOSPC || e == EFBIG || e == EDQUOT;
+    }
+
+    // ---- the writer thread ----
+
+    void StartWriter() {
+        // The writer's commits do not checkpoint; the log size after each commit says when
+        // the checkpointer should.
+        sqlite3_wal_autocheckpoint(db, 0);
+        sqlite3_wal_hook(
+            db,
+            [](void* self, sqlite3*, const char*, int pages) {
+                if (pages >= kCheckpointPages) static_cast<Impl*>(self)->WantCheckpoint();
+                return SQLITE_OK;
+            },
+            this);
+        // Opened here, before the first frame, so that its opening never holds up a commit.
+        sqlite3* ck = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &ck, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+            QueryOne(ck, "PRAGMA user_version", nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(ck, kBusyTimeoutMs);
+            checkpointer = std::thread([this, ck] { CheckpointLoop(ck); });
+        } else {
+            Log::Warn("store: no checkpoint connection for " + path + "; the log is folded back at exit");
+            sqlite3_close_v2(ck);
         }
-        dirty.clear();
-        clearAll = false;
-        if (failing) Log::Line("store: writing " + path + " works again");
-        failing = false;
-        return true;
+        writer = std::thread([this] { WriterLoop(); });
+    }
+
+    void WantCheckpoint() {
+        std::lock_guard lock(ckMu);
+        ckWanted = true;
+        ckWake.notify_one();
+    }
+
+    void CheckpointLoop(sqlite3* ck) {
+        std::unique_lock lock(ckMu);
+        for (;;) {
+            ckWake.wait(lock, [&] { return ckWanted || ckStop; });
+            if (ckStop) break;
+            ckWanted = false;
+            lock.unlock();
+            // Passive: copies what it can without blocking the writer.
+            sqlite3_wal_checkpoint_v2(ck, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close_v2(ck);
+    }
+
+    void StopCheckpointer() {
+        if (!checkpointer.joinable()) return;
+        {
+            std::lock_guard lock(ckMu);
+            ckStop = true;
+        }
+        ckWake.notify_one();
+        checkpointer.join();
+    }
+
+    void WriterLoop() {
+        Batch working;
+        auto retryIn = std::chrono::milliseconds(0);
+        bool failing = false;
+        int failure = -1;  // the kind of the failure in a row, as reported
+        std::unique_lock lock(mu);
+        for (;;) {
+            if (working.empty())
+                wake.wait(lock, [&] { return stop || flushNow || !inbox.empty(); });
+            else if (retryIn.count() > 0)
+                wake.wait_for(lock, retryIn, [&] { return stop || flushNow; });
+            working.Absorb(std::move(inbox));
+            const std::uint64_t covers = handed;
+            const bool last = stop;
+            flushNow = false;
+            inFlight = working.size();
+            if (working.empty()) {
+                attempted = committed = covers;
+                done.notify_all();
+                if (last) return;
+                continue;
+            }
+            lock.unlock();
+            int rc = WriteBatch(working);
+            std::string error = rc == SQLITE_OK ? "" : Error(rc);
+            lock.lock();
+            attempted = covers;
+            ++attempts;
+            if (rc == SQLITE_OK) {
+                working = Batch{};
+                inFlight = 0;
+                committed = covers;
+                retryIn = std::chrono::milliseconds(0);
+                if (failing) {
+                    Log::Line("store: writing " + path + " works again");
+                    Report(StoreReport::Kind::WritingAgain, "");
+                }
+                failing = false;
+                failure = -1;
+            } else {
+                auto kind = DiskFull(rc) ? StoreReport::Kind::DiskFull : StoreReport::Kind::WriteFailed;
+                if (failure != static_cast<int>(kind)) {
+                    Log::Error("store: could not write " + path + " (" + error +
+                               "); the changes are kept and written as soon as it works again");
+                    Report(kind, kind == StoreReport::Kind::DiskFull ? "the disk is full" : error);
+                }
+                failing = true;
+                failure = static_cast<int>(kind);
+                retryIn = retryIn.count() == 0 ? kFirstRetry : std::min(retryIn * 2, kLongestRetry);
+            }
+            done.notify_all();
+            if (last) {
+                if (rc != SQLITE_OK)
+                    Log::Error("store: " + std::to_string(working.size()) + " changes could not be saved to " + path);
+                return;
+            }
+        }
+    }
+
+    // Main thread: the changes since the last hand-over go to the writer.
+    std::uint64_t HandOver() {
+        std::lock_guard lock(mu);
+        if (!pending.empty()) {
+            inbox.Absorb(std::move(pending));
+            ++handed;
+            wake.notify_one();
+        }
+        return handed;
+    }
+
+    bool Flush() {
+        if (!writer.joinable()) return true;
+        std::uint64_t upTo = HandOver();
+        std::unique_lock lock(mu);
+        if (committed >= upTo) return true;
+        // An attempt that ends after this request and covers everything handed over.
+        const std::uint64_t before = attempts;
+        flushNow = true;
+        wake.notify_one();
+        done.wait(lock, [&] { return committed >= upTo || (attempts > before && attempted >= upTo); });
+        return committed >= upTo;
+    }
+
+    void Close() {
+        if (writer.joinable()) {
+            HandOver();
+            {
+                std::lock_guard lock(mu);
+                stop = true;
+                flushNow = true;
+            }
+            wake.notify_one();
+            writer.join();
+        }
+        StopCheckpointer();
+        CloseDb();  // the last connection to close folds the log back into the file
+        writable = false;
+        pending = Batch{};
     }
 };
 
 Store::Store() : impl_(std::make_unique<Impl>()) {}
 
 Store::~Store() {
-    if (!impl_->Commit())
-        Log::Error("store: " + std::to_string(pendingCount()) + " changes could not be saved to " +
-                   impl_->path);
+    Close();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
 std::unique_ptr<Store> Store::Open(const std::string& path) {
     std::unique_ptr<Store> store(new Store);
     Impl& m = *store->impl_;
+    using Kind = StoreReport::Kind;
     std::error_code ec;
     // Absolute, so SQLite never reads it as a URI or a special name.
     m.path = fs::absolute(path, ec).lexically_normal().string();
     if (ec) m.path = path;
-    fs::path folder = fs::path(m.path).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
+    const fs::path folder = fs::path(m.path).parent_path();
+    auto memoryOnly = [&](const std::string& why) {
+        Log::Error("store: cannot use " + m.path + " (" + why + "); values are kept in memory only this run");
+        m.Report(Kind::MemoryOnly, why);
+        return std::move(store);
+    };
+
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (!ec) fs::permissions(folder, fs::perms::owner_all, ec);
+        if (!fs::is_directory(folder, ec)) return memoryOnly("cannot create the folder " + folder.string());
+    }
+
+    struct stat st{};
+    bool writable = true;
+    if (::stat(m.path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return memoryOnly(std::strerror(errno));
+        // A new store: readable by its owner only (SQLite gives its side files the same mode).
+        int fd = ::open(m.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return memoryOnly(std::string("cannot create the file: ") + std::strerror(errno));
+        ::close(fd);
+    } else {
+        if (!S_ISREG(st.st_mode)) return memoryOnly("not a regular file; left as it is");
+        int fd = ::open(m.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return memoryOnly(std::string("cannot read the file: ") + std::strerror(errno) + "; left as it is");
+        ::close(fd);
+        if (st.st_size == 0) Log::Line("store: " + m.path + " is empty (0 bytes); using it as a new store");
+        // The folder too: the write-ahead log and its index live beside the file.
+        writable = ::access(m.path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+    }
 
     std::string reason;
-    ConnectResult result = m.Connect(reason);
+    ConnectResult result = m.Connect(writable, reason);
+    if (result == ConnectResult::Unavailable && writable) {
+        // Readable but not writable after all (a read-only mount, a file SQLite may not write).
+        std::string whyWrite = reason;
+        result = m.Connect(false, reason);
+        if (result == ConnectResult::Ok) reason = whyWrite;
+    }
     if (result == ConnectResult::Damaged) {
         std::string aside, error;
         if (MoveAside(m.path, aside, error)) {
             Log::Error("store: " + m.path + " is damaged (" + reason + "); moved it aside to " + aside +
                        " and started with an empty store");
-            result = m.Connect(reason);
+            m.Report(Kind::MovedAside, aside);
+            int fd = ::open(m.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+            result = m.Connect(true, reason);
             if (result != ConnectResult::Ok) {
-                m.Close();
-                Log::Error("store: cannot start a fresh store at " + m.path + " (" + reason +
-                           "); values are kept in memory only");
+                m.CloseDb();
+                return memoryOnly("cannot start a new store: " + reason);
             }
         } else {
-            Log::Error("store: " + m.path + " is damaged (" + reason + ") and could not be moved aside (" +
-                       error + "); the file is left untouched and values are kept in memory only");
+            return memoryOnly("the file is damaged (" + reason + ") and could not be moved aside (" + error +
+                              "); it is left as it is");
         }
     } else if (result == ConnectResult::Unavailable) {
-        Log::Error("store: cannot use " + m.path + " (" + reason + "); values are kept in memory only");
+        return memoryOnly(reason + "; left as it is");
     }
+    if (m.readOnly) {
+        Log::Error("store: " + m.path + " is read-only; its values are shown but this run's changes are not saved");
+        m.Report(Kind::ReadOnly, "the file cannot be written");
+    }
+    if (m.writable) m.StartWriter();
     return store;
 }
 
@@ -415,20 +837,48 @@ Store* Store::Current() { return gCurrent; }
 
 int Store::GetInt(std::string_view key, int fallback) const {
     auto it = impl_->values.find(key);
-    const int* v = it == impl_->values.end() ? nullptr : std::get_if<int>(&it->second);
-    return v ? *v : fallback;
+    if (it == impl_->values.end()) return fallback;
+    const Value& v = it->second;
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    std::optional<int> got;
+    if (auto* f = std::get_if<float>(&v)) {
+        got = RealToInt(*f);
+    } else if (auto n = ParseNumber(std::get<std::string>(v))) {
+        if (auto* i = std::get_if<long long>(&*n))
+            got = SaturateToInt(*i);
+        else
+            got = RealToInt(std::get<double>(*n));
+    }
+    impl_->LogConversion(key, v, got ? "the integer " + std::to_string(*got) : "no number");
+    return got.value_or(fallback);
 }
 
 float Store::GetFloat(std::string_view key, float fallback) const {
     auto it = impl_->values.find(key);
-    const float* v = it == impl_->values.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : fallback;
+    if (it == impl_->values.end()) return fallback;
+    const Value& v = it->second;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    std::optional<float> got;
+    if (auto* i = std::get_if<int>(&v)) {
+        got = static_cast<float>(*i);
+    } else if (auto n = ParseNumber(std::get<std::string>(v))) {
+        if (auto* i = std::get_if<long long>(&*n))
+            got = static_cast<float>(*i);
+        else
+            got = static_cast<float>(std::get<double>(*n));
+    }
+    impl_->LogConversion(key, v, got ? "the real " + RealText(*got) : "no number");
+    return got.value_or(fallback);
 }
 
 std::string Store::GetString(std::string_view key, std::string_view fallback) const {
     auto it = impl_->values.find(key);
-    const std::string* v = it == impl_->values.end() ? nullptr : std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(fallback);
+    if (it == impl_->values.end()) return std::string(fallback);
+    const Value& v = it->second;
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    std::string got = std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : RealText(std::get<float>(v));
+    impl_->LogConversion(key, v, "the text '" + got + "'");
+    return got;
 }
 
 PrefKind Store::KindOf(std::string_view key) const {
@@ -444,47 +894,43 @@ PrefKind Store::KindOf(std::string_view key) const {
 bool Store::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 std::size_t Store::size() const { return impl_->values.size(); }
 
-namespace {
-void Put(ValueMap& values, std::string_view key, Value v) {
-    auto it = values.find(key);
-    if (it == values.end())
-        values.emplace(std::string(key), std::move(v));
-    else
-        it->second = std::move(v);
-}
-}  // namespace
-
-void Store::SetInt(std::string_view key, int value) {
-    Put(impl_->values, key, value);
-    impl_->MarkDirty(key);
+std::vector<std::string> Store::Keys() const {
+    std::vector<std::string> out;
+    out.reserve(impl_->values.size());
+    for (auto& [key, v] : impl_->values) out.push_back(key);
+    return out;
 }
 
-void Store::SetFloat(std::string_view key, float value) {
-    Put(impl_->values, key, value);
-    impl_->MarkDirty(key);
-}
-
-void Store::SetString(std::string_view key, std::string_view value) {
-    Put(impl_->values, key, std::string(value));
-    impl_->MarkDirty(key);
-}
-
-void Store::DeleteKey(std::string_view key) {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return;
-    impl_->values.erase(it);
-    impl_->MarkDirty(key);
-}
+void Store::SetInt(std::string_view key, int value) { impl_->Put(key, value); }
+void Store::SetFloat(std::string_view key, float value) { impl_->Put(key, value); }
+void Store::SetString(std::string_view key, std::string_view value) { impl_->Put(key, std::string(value)); }
+void Store::DeleteKey(std::string_view key) { impl_->Erase(key); }
 
 void Store::DeleteAll() {
     impl_->values.clear();
-    impl_->dirty.clear();
-    if (impl_->writable) impl_->clearAll = true;
+    impl_->pending = Batch{};
+    if (impl_->writable) impl_->pending.clearAll = true;
 }
 
-bool Store::Commit() { return impl_->Commit(); }
-std::size_t Store::pendingCount() const { return impl_->dirty.size() + (impl_->clearAll ? 1 : 0); }
+void Store::CommitInBackground() {
+    if (impl_->writer.joinable()) impl_->HandOver();
+}
+
+bool Store::Flush() { return impl_->Flush(); }
+void Store::Close() { impl_->Close(); }
+
+std::size_t Store::pendingCount() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->pending.size() + impl_->inbox.size() + impl_->inFlight;
+}
+
 bool Store::persistent() const { return impl_->writable; }
+bool Store::readOnly() const { return impl_->readOnly; }
 const std::string& Store::path() const { return impl_->path; }
+
+std::vector<StoreReport> Store::TakeReports() {
+    std::lock_guard lock(impl_->reportMu);
+    return std::exchange(impl_->reports, {});
+}
 
 }  // namespace eng

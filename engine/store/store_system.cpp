@@ -5,11 +5,11 @@
 namespace eng {
 
 StoreSystem::~StoreSystem() {
-    if (Store* store = Store::Current()) store->Commit();
+    if (Store* store = Store::Current()) store->Flush();
 }
 
 void StoreSystem::EndFrame() {
-    if (Store* store = Store::Current()) store->Commit();
+    if (Store* store = Store::Current()) store->CommitInBackground();
 }
 
 }  // namespace eng

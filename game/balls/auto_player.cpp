@@ -16,7 +16,12 @@
 #include "game/balls/ball_return.h"
 #include "game/board/block.h"
 #include "game/board/block_spawner.h"
+#include "game/board/boss.h"
 #include "game/board/item_ball.h"
+#include "game/board/item_ban_toa.h"
+#include "game/board/item_cannon.h"
+#include "game/board/item_laze.h"
+#include "game/board/item_thunder.h"
 #include "game/core/game_core_manager.h"
 
 namespace game {
@@ -25,6 +30,13 @@ using eng::Vec2;
 using eng::Vec3;
 
 namespace {
+
+// Board items that strike bricks when a ball passes through them.
+bool StrikesBricks(const game::Item* it) {
+    using namespace game;
+    return dynamic_cast<const ItemLaze*>(it) || dynamic_cast<const ItemThunder*>(it) ||
+           dynamic_cast<const ItemCannon*>(it) || dynamic_cast<const ItemBanToa*>(it);
+}
 // Shots flatter than this (degrees above the horizon) can bounce flat for ever.
 constexpr float kMinElevation = 10.f;
 // A ball of the template at the launcher's scale, when no ball can be measured.
@@ -146,12 +158,22 @@ AutoPlayer::Field AutoPlayer::ReadField() const {
         for (auto& ref : board->itemSpawned) {
             Item* it = ref.Get();
             if (!it || !it->gameObject()->activeInHierarchy()) continue;
-            if (!dynamic_cast<ItemBall*>(it)) continue;
+            const bool extraBall = dynamic_cast<ItemBall*>(it) != nullptr;
+            if (!extraBall && !StrikesBricks(it)) continue;
             if (std::find(seen.begin(), seen.end(), it) != seen.end()) continue;
             seen.push_back(it);
-            float reach = CircleRadius(it->gameObject()) + f.ballRadius;
+            float reach = std::max(CircleRadius(it->gameObject()), it->transform()->localScale().x * 0.3f) +
+                          f.ballRadius;
             // Aim for the middle of the trigger, not its rim.
-            f.items.push_back({it->transform()->position().xy(), reach * 0.8f});
+            f.items.push_back({it->transform()->position().xy(), reach * 0.8f, extraBall});
+        }
+        // Level mode: once few bricks are left, each is aimed at straight as well.
+        if (GameCoreManager::playeMode == 1) {
+            std::vector<Vec2> left;
+            for (auto& ref : board->blockLevel)
+                if (Item* it = ref.Get(); it && it->gameObject()->activeInHierarchy())
+                    left.push_back(it->transform()->position().xy());
+            if (left.size() <= 12) f.bricks = std::move(left);
         }
     }
     return f;
@@ -169,13 +191,15 @@ AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) c
     ShotTrace out;
     std::vector<char> taken(f.items.size(), 0);
     const float itemValue = 12.f + 120.f / static_cast<float>(f.balls);
+    // A laser, thunder or shooter strikes bricks for every ball that passes: worth a detour.
+    const float strikeValue = 45.f;
     const float span = std::max(f.topRowY - f.dangerY, 0.5f);
     auto passItems = [&](Vec2 a, Vec2 b, float weight) {
         for (size_t i = 0; i < f.items.size(); ++i) {
             if (taken[i] || SegmentDistance(a, b, f.items[i].centre) > f.items[i].reach) continue;
             taken[i] = 1;
             ++out.itemsCollected;
-            out.score += itemValue * weight;
+            out.score += (f.items[i].extraBall ? itemValue : strikeValue) * weight;
         }
     };
     Vec2 pos = origin;
@@ -195,6 +219,11 @@ AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) c
         passItems(pos, at, weight);
         travelled += c.travel;
         Block* brick = IsWall(c.object) ? nullptr : c.object->GetComponent<Block>();
+        if (!brick && !IsWall(c.object) && c.object->GetComponent<Boss>()) {
+            // The boss never moves and takes every hit: a steady target, behind it most.
+            out.score += (c.normal.y > 0.5f ? 14.f : 8.f) * weight;
+            ++out.brickHits;
+        }
         if (brick) {
             float low = std::clamp((f.topRowY - at.y) / span, 0.f, 1.f);
             float value = 4.f + 16.f * low * low;
@@ -255,10 +284,13 @@ Vec2 AutoPlayer::ChooseDirection() const {
             wallX[s] = hit.point.x - side.x * field.ballRadius;
         }
     }
-    for (const Target& item : field.items) {
-        std::vector<Vec2> aims{item.centre};
+    std::vector<Vec2> targets;
+    for (const Target& item : field.items) targets.push_back(item.centre);
+    targets.insert(targets.end(), field.bricks.begin(), field.bricks.end());
+    for (Vec2 target : targets) {
+        std::vector<Vec2> aims{target};
         for (int s = 0; s < 2; ++s)
-            if (haveWall[s]) aims.push_back({2 * wallX[s] - item.centre.x, item.centre.y});
+            if (haveWall[s]) aims.push_back({2 * wallX[s] - target.x, target.y});
         for (Vec2 aim : aims) {
             Vec2 d = (aim - origin).Normalized();
             if (d.y >= minY) dirs.push_back(d);

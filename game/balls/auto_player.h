@@ -66,9 +66,11 @@ private:
     struct Target {
         eng::Vec2 centre;
         float reach = 0;  // a ball centre this close collects it
+        bool extraBall = true;  // else a board item that strikes bricks (laser, thunder...)
     };
     struct Field {
-        std::vector<Target> items;  // the extra-ball items on the board
+        std::vector<Target> items;  // the extra-ball and striking items on the board
+        std::vector<eng::Vec2> bricks;  // level mode: the bricks left, when few remain
         float ballRadius = 0;
         float floorY = 0;              // a path ends when it comes back down to here
         float topRowY = 0;             // centre height of the newest row

@@ -113,6 +113,8 @@ public:
 
     // Classic mode.
     void InitClassic();
+    // Rebuilds the saved classic game: its board, the rows made so far, the launch point.
+    void RestoreClassic();
     void ClassicModeProces();
     // End of a turn (skip or all balls back).
     void OnEndTurn();

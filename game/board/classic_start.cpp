@@ -1,7 +1,13 @@
 #include "game/board/classic_start.h"
 
+#include <utility>
+
+#include "engine/platform/log.h"
+#include "engine/scene/static_reset.h"
+#include "engine/store/prefs.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
+#include "game/core/hash_const.h"
 
 namespace game {
 
@@ -10,5 +16,29 @@ void StartClassicGame() {
     GameStatistic::SetClassicScore(-GameStatistic::CurrentClassicScore());
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
 }
+
+struct ClassicStartReset {
+    static void Run() { ClassicStart::resumeRequested_ = false; }
+};
+ENG_STATIC_RESET({ ClassicStartReset::Run(); });
+
+bool ClassicStart::HasGameInProgress() {
+    return eng::Prefs::GetInt(HashConst::BlockSpawnedSize) > 0 && eng::Prefs::GetInt(kEndedKey) == 0;
+}
+
+void ClassicStart::Resume() {
+    if (!HasGameInProgress()) {
+        StartClassicGame();
+        return;
+    }
+    eng::Log::Line("Resuming the saved classic game");
+    resumeRequested_ = true;
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    resumeRequested_ = false;
+}
+
+bool ClassicStart::TakeResume() { return std::exchange(resumeRequested_, false); }
+
+void ClassicStart::MarkEnded(bool ended) { eng::Prefs::SetInt(kEndedKey, ended ? 1 : 0); }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "game/balls/ball.h"
 #include "game/core/game_statistic.h"
+#include "game/services/audio_manager.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void ItemBanToa::OnTriggerEnter2D(eng::Collider2D* other) {
         rb->SetVelocity({dir.x / len * GameStatistic::StartVelocity(),
                          dir.y / len * GameStatistic::StartVelocity()});
     if (animator) animator->Play("itembantoa");
+    if (auto* audio = AudioManager::instance) AudioManager::AddAudioToObject(audio->shooterClip);
 }
 
 }  // namespace game

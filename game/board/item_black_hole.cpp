@@ -3,12 +3,17 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/scene/game_object.h"
 #include "game/balls/ball.h"
+#include "game/services/audio_manager.h"
 
 namespace game {
 
 void ItemBlackHole::OnTriggerEnter2D(eng::Collider2D* other) {
     if (!other || !gameObject()->activeInHierarchy()) return;
-    if (auto* ball = other->gameObject()->GetComponent<Ball>()) ball->OnInBlackHole(this);
+    auto* ball = other->gameObject()->GetComponent<Ball>();
+    if (!ball) return;
+    if (!ball->inHole)
+        if (auto* audio = AudioManager::instance) AudioManager::AddAudioToObject(audio->blackHoleClip);
+    ball->OnInBlackHole(this);
 }
 
 }  // namespace game

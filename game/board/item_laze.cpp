@@ -37,6 +37,10 @@ void ItemLaze::SetRayType(int type) {
     if (verticalMark) verticalMark->SetActive(type == kVertical || type == kBoth);
 }
 
+void ItemLaze::SetLayoutType(char type) {
+    if (type >= '2' && type <= '4') SetRayType(type - '2');
+}
+
 void ItemLaze::RaysOff() {
     if (horizontalLazeRay) horizontalLazeRay->SetActive(false);
     if (virticalLazeRay) virticalLazeRay->SetActive(false);
@@ -44,6 +48,9 @@ void ItemLaze::RaysOff() {
 
 void ItemLaze::OnEnable() {
     RaysOff();
+    // A bar still on when the laser went away must not fire again when it comes back.
+    if (detectBarHorizontal) detectBarHorizontal->SetActive(false);
+    if (detectBarVertical) detectBarVertical->SetActive(false);
     itemLazeAlive = 0;
 }
 

@@ -31,6 +31,8 @@ public:
     // Ray type and its look, as a layout or the laser booster sets them (a type outside 0..2
     // keeps the look and fires nothing).
     void SetRayType(int type);
+    // A layout's '2', '3' and '4' are the horizontal, vertical and both-ray lasers.
+    void SetLayoutType(char type) override;
 
     void OnEnable() override;
     void OnDisable() override;

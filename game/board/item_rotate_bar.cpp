@@ -13,6 +13,12 @@ void ItemRotateBar::Awake() {
     if (!rotate) rotate = GetComponent<JustRotate>();
 }
 
+void ItemRotateBar::SetLayoutType(char type) {
+    if (!rotate) return;
+    if (type == '5') rotate->speed = 50;
+    if (type == '6') rotate->speed = -50;
+}
+
 void ItemRotateBar::OnCollisionEnter2D(const eng::Collision2D& collision) {
     eng::GameObject* other = collision.gameObject;
     if (!other || !other->GetComponent<Ball>()) return;

@@ -13,6 +13,8 @@ public:
     JustRotate* rotate = nullptr;
 
     void Awake() override;
+    // A layout's '5' turns the bar at 50 degrees a second, '6' at -50.
+    void SetLayoutType(char type) override;
     void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 };
 

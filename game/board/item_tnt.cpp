@@ -7,6 +7,7 @@
 #include "game/board/item.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
+#include "game/core/main_game_manager.h"
 #include "game/services/audio_manager.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void Item_TNT::SpawnExEffect() {
             [] {
                 GameStatistic::SetReward100(false);
                 GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
+                MainGameManager::isUsingTNT = false;
             },
             true);
     }

@@ -19,6 +19,11 @@ public:
     // Today's highest score as the server keeps it: decimal text, empty when absent.
     virtual std::string todayScoreText() const = 0;
     virtual void SetTodayScoreText(const std::string& text) = 0;
+    // Booster stock by Items value (tnt, laze, thunder, _100, bar) and the first-run gift flag.
+    virtual int itemStock(int /*item*/) const { return 0; }
+    virtual void SetItemStock(int /*item*/, int /*value*/) {}
+    virtual int installReward() const { return 1; }
+    virtual void SetInstallReward(int /*value*/) {}
     // The levels reached on the account, one record per level: record k describes catalogue
     // index k (unlocked) and its stars.
     virtual int unlockedLevelCount() const { return 0; }

@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/shop/ball_skin.h"
+#include "game/shop/skin_painter.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -126,6 +128,9 @@ eng::Template BallTemplate() {
                 auto* g = AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color::Hex(0x9fe8ff)),
                                     {2.6f, 2.6f}, 5);
                 g->color = Color(1, 1, 1, 0.8f);
+                auto* painter = go->AddComponent<SkinPainter>();
+                painter->body = body;
+                painter->glow = g;
                 auto* ball = go->AddComponent<Ball>();
                 ball->ballRenderer = body;
                 ball->sprites = std::move(skins);
@@ -136,6 +141,7 @@ eng::Template MarkerTemplate() {
     return {"Return Ball", [](GameObject* go) {
                 auto skins = BallSkinSprites();
                 auto* r = AddSprite(go, skins[0], {1, 1}, 1);
+                go->AddComponent<SkinPainter>()->body = r;
                 auto* marker = go->AddComponent<ReturnBall>();
                 marker->sprite = r;
                 marker->ball = std::move(skins);
@@ -153,6 +159,7 @@ eng::Template TokenTemplate() {
                 col->isTrigger = true;
                 auto skins = BallSkinSprites();
                 auto* r = AddSprite(go, skins[0], {1, 1}, 7);
+                go->AddComponent<SkinPainter>()->body = r;
                 auto* token = go->AddComponent<FakeBall>();
                 token->spriteRenderer = r;
                 token->ball = std::move(skins);
@@ -197,16 +204,7 @@ SpriteRenderer* BuildLine(eng::Scene& scene, GameObject* parent, const char* nam
 
 }  // namespace
 
-std::vector<Sprite> BallSkinSprites() {
-    return {
-        Sprite::Make(SpriteShape::Circle, Color::Hex(0xffffff), "ball_white"),
-        Sprite::Make(SpriteShape::Circle, Color::Hex(0xffa03c), "ball_orange"),
-        Sprite::Make(SpriteShape::Circle, Color::Hex(0x3ce0ff), "ball_cyan"),
-        Sprite::Make(SpriteShape::Star, Color::Hex(0xff5fb4), "ball_pink_star"),
-        Sprite::Make(SpriteShape::RoundedSquare, Color::Hex(0x72ff7a), "ball_green_cube"),
-        Sprite::Make(SpriteShape::Circle, Color::Hex(0xffe04a), "ball_gold_ring", 0.3f),
-    };
-}
+std::vector<Sprite> BallSkinSprites() { return BallSkinBodies(); }
 
 void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions& options) {
     if (!roots.field) roots.field = scene.CreateObject("Field");
@@ -238,8 +236,12 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     rest->transform()->SetLocalScale(kBallScale);
     launcher->ballLauncherSpr = AddSprite(rest, launcher->sprites[0], {1, 1}, 6);
     GameObject* restGlow = Child(scene, rest, "Glow");
-    AddSprite(restGlow, Sprite::Make(SpriteShape::Glow, Color::Hex(0x9fe8ff)), {2.6f, 2.6f}, 5)->color =
-        Color(1, 1, 1, 0.8f);
+    auto* restGlowR =
+        AddSprite(restGlow, Sprite::Make(SpriteShape::Glow, Color::Hex(0x9fe8ff)), {2.6f, 2.6f}, 5);
+    restGlowR->color = Color(1, 1, 1, 0.8f);
+    auto* restPainter = rest->AddComponent<SkinPainter>();
+    restPainter->body = launcher->ballLauncherSpr;
+    restPainter->glow = restGlowR;
 
     launcher->dottedLine = BuildLine(scene, lo, "Dotted Line", Color(1, 1, 1, 0.85f));
     launcher->subDottedLine = BuildLine(scene, lo, "Sub Dotted Line", Color(1, 1, 1, 0.5f));
@@ -248,6 +250,7 @@ void BuildBalls(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOptions
     ghost->transform()->SetLocalScale(kBallScale);
     launcher->subLauncher = AddSprite(ghost, launcher->sprites[0], {1, 1}, 4);
     launcher->subLauncher->color = Color(1, 1, 1, 0.45f);
+    ghost->AddComponent<SkinPainter>()->body = launcher->subLauncher;
     ghost->SetActive(false);
 
     // The arrow turns about the launcher; its head sits above the resting ball.

@@ -14,6 +14,7 @@ struct GameSceneOptions {
     std::string start;      // "", "classic", "level:N", "100balls": start at once
     bool autoplay = false;  // a bot plays every turn
     int turns = 0;          // with autoplay: how many turns to play (0: no end)
+    bool checkConnection = false;  // run the internet check of the start screens
 };
 
 // The scene objects other builders hang their parts under.
@@ -32,6 +33,9 @@ void DescribeGameState(nlohmann::ordered_json& out);
 // Its interface part: "screens" (shown, in registration order), "screen" and "panel" (the front
 // ones), "buttons" (every shown button and toggle: path, text, kind, interactable, covered).
 void DescribeScreens(nlohmann::ordered_json& out);
+
+// The level being played: catalogue index, kind, bricks left, the star bar, stars.
+nlohmann::ordered_json DescribeLevel();
 
 // With autoplay and a number of turns: true once they are played (or the bot cannot go on).
 bool AutoplayFinished();

@@ -6,6 +6,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/levels/layout_parser.h"
 #include "game/levels/level_manager.h"
+#include "game/scene/item_showcase.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ void GameStarter::Update() {
         StartClassicGame();
     } else if (mode == "100balls") {
         GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS);
+    } else if (mode == "showcase") {
+        StartItemShowcase();
     } else if (mode.rfind("level:", 0) == 0) {
         LevelManager* levels = LevelManager::instance;
         const auto n = LayoutParser::Number(mode.substr(6));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/store/prefs.h"
@@ -31,7 +32,10 @@
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_star_bar.h"
 #include "game/scene/game_scene.h"
+#include "game/shop/skin_painter.h"
 
 namespace game {
 
@@ -104,6 +108,9 @@ void DescribeGameState(Json& out) {
         launcher["launchAllBall"] = l->launchAllBall;
         launcher["ballCountTxt"] = l->ballCountTxt ? l->ballCountTxt->text : "";
         launcher["ballCount"] = l->balls.size();
+        if (l->ballLauncherSpr)
+            if (auto* skin = l->ballLauncherSpr->gameObject()->GetComponent<SkinPainter>())
+                launcher["skin"] = skin->painted();
         Json balls = Json::array();
         for (auto& ref : l->balls) {
             Ball* b = ref.Get();
@@ -111,6 +118,7 @@ void DescribeGameState(Json& out) {
             Json jb{{"name", b->gameObject()->name()},
                     {"active", b->gameObject()->activeInHierarchy()},
                     {"position", Vec(b->transform()->position())}};
+            if (auto* skin = b->gameObject()->GetComponent<SkinPainter>()) jb["skin"] = skin->painted();
             if (auto* rb = b->gameObject()->GetComponent<eng::Rigidbody2D>()) {
                 eng::Vec2 v = rb->velocity();
                 jb["velocity"] = Json::array({v.x, v.y});
@@ -158,7 +166,35 @@ void DescribeGameState(Json& out) {
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
+    out["level"] = DescribeLevel();
     DescribeScreens(out);
+}
+
+Json DescribeLevel() {
+    Json level = Json::object();
+    level["index"] = GameStatistic::CurrentLevel();
+    if (const LevelData* d = LevelManager::CurrentData()) {
+        level["kind"] = LevelManager::KindName(*d);
+        level["number"] = d->isSpecialLevel ? d->specialID : d->levelID + 1;
+        level["unlocked"] = LevelManager::IsPlayable(GameStatistic::CurrentLevel());
+    }
+    level["levelClear"] = LevelManager::levelClear();
+    level["balls"] = BallLauncher::ballLevelMode;
+    if (BlockSpawner* s = BlockSpawner::instance) {
+        level["bricksLeft"] = s->LevelBricksLeft();
+        bool boss = false;
+        for (auto& ref : s->blockLevel)
+            if (Item* it = ref.Get(); it && it->isBoss) boss = true;
+        level["bossLeft"] = boss;
+    }
+    level["starBar"] = {{"value", LevelStarBar::value}, {"max", LevelStarBar::maxValue},
+                        {"firstMark", LevelStarBar::FirstMark()},
+                        {"secondMark", LevelStarBar::SecondMark()}};
+    level["starsLit"] = LevelStarBar::starsLit;
+    level["starsStored"] =
+        eng::Prefs::GetInt(HashConst::Key(HashConst::LevelStar, GameStatistic::CurrentLevel()));
+    level["furthest"] = eng::Prefs::GetInt(HashConst::CurrentLevel);
+    return level;
 }
 
 int RowsSpawned() { return BlockSpawner::instance ? BlockSpawner::instance->rowsSpawned : 0; }

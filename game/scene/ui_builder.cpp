@@ -3,7 +3,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "game/core/main_game_manager.h"
+#include "game/scene/menus_builder.h"
 #include "game/ui/main_game_screen.h"
+#include "game/ui/pause_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -16,6 +19,8 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
 
     // Screens and panels, back to front: each builder registers what it makes.
     BuildMainGameScreen(*ui, roots.canvas);
+    BuildPausePanel(*ui, roots.canvas, MainGameManager::instance);
+    BuildMenus(*ui, roots.canvas, options);
 }
 
 }  // namespace game

@@ -68,6 +68,8 @@ AudioManager* AudioManager::Create(eng::GameObject* parent) {
     m->laserSound = bank.laserSound;
     m->levelFaild = bank.levelFaild;
     m->thunderClip = bank.thunderClip;
+    m->shooterClip = bank.shooterClip;
+    m->blackHoleClip = bank.blackHoleClip;
     m->claimRewardSound = bank.claimRewardSound;
     m->warningClip = bank.warningClip;
     m->blockProcessClip = bank.blockProcessClip;

@@ -39,6 +39,7 @@ public:
     eng::AudioClipPtr onhitBlockClip, bombClip, startClip, touchSpikeClip, onhitItemBallClip,
         showStarClip, onClickButton, levelClear, laserSound, levelFaild, thunderClip,
         claimRewardSound, warningClip, blockProcessClip, blockBoomClip, clockClip;
+    eng::AudioClipPtr shooterClip, blackHoleClip;  // board items that throw a ball on
     std::vector<eng::AudioClipPtr> txtEffectClips;  // by praise state
 
     // How long a pooled source of AddAudioToObject lives (unscaled seconds).

@@ -143,6 +143,12 @@ SoundBank Build() {
                                       Pluck(0.05f, 0.04f), Wave::Sine, 0.4f);
     b.laserFireClip = AudioClip::Sweep("laserFireClip", 2400.f, 300.f, 0.22f,
                                        Pluck(0.09f, 0.04f), Wave::Square, 0.25f);
+    b.shooterClip = AudioClip::Layer(
+        "shooterClip",
+        {{AudioClip::Sweep("shooter-thump", 220.f, 90.f, 0.12f, Pluck(0.05f, 0.03f), Wave::Sine, 0.7f)},
+         {AudioClip::Noise("shooter-puff", 0.09f, Pluck(0.03f, 0.03f), 0.6f, 0.25f)}});
+    b.blackHoleClip = AudioClip::Sweep("blackHoleClip", 900.f, 120.f, 0.3f, Pad(0.03f, 0.1f),
+                                       Wave::Triangle, 0.35f);
     return b;
 }
 

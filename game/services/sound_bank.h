@@ -32,6 +32,9 @@ struct SoundBank {
     // Clips of the channels whose sound is chosen with the scene.
     eng::AudioClipPtr metalHitClip;  // metal piece hit: a bright ting
     eng::AudioClipPtr laserFireClip;  // laser item firing: a long pew
+    // Board items that throw a ball on.
+    eng::AudioClipPtr shooterClip;    // cannon or spread shooter: a short pneumatic thump
+    eng::AudioClipPtr blackHoleClip;  // a ball through a black hole: a falling whoosh
 
     // Built at the first call, the same clips afterwards.
     static const SoundBank& Get();

@@ -38,6 +38,7 @@
 
 namespace eng {
 class Slider;
+class Animator;
 class TextRenderer;
 class Image;
 class AudioSource;
@@ -74,6 +75,10 @@ public:
     eng::ObjectRef gameOverPanelClassic, gameOverPanelLevel, gameOverPanel100ball;
     // The mode top bars of the in-game screen, and its button bar.
     eng::ObjectRef topUiClassic, topUiLevel, topUi100Balls, buttonMain;
+
+    // The star bar of a level game and its three stars ("starNomal", "starProcess").
+    eng::Ref<eng::Slider> sliderStar;
+    std::vector<eng::Ref<eng::Animator>> starsAnim;
 
     // Start-up: the welcome picture is shown for welcomeTime unscaled seconds, then the policy
     // screen's init runs (when set), then, once the policy was accepted ("Policy" is 1), the

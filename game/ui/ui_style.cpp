@@ -1,5 +1,6 @@
 #include "game/ui/ui_style.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -38,6 +39,7 @@ eng::Button* GameButton(eng::GameObject* parent, const std::string& name,
     if (auto* img = go->GetComponent<eng::Image>()) img->sortingOrder = order;
     if (eng::GameObject* t = go->Find("Text"))
         if (auto* l = t->GetComponent<eng::Label>()) {
+            l->fontSize = std::min(0.22f, size.y * 0.32f);
             l->sortingOrder = order + 2;
             l->outlineWidth = 0.012f;
             l->outlineColor = eng::Color(0, 0, 0, 0.35f);
@@ -57,15 +59,27 @@ void CoinIcon(eng::GameObject* parent, const std::string& name, float size, eng:
     rim->sprite.stroke = 0.2f;
 }
 
+void RoundedBox(eng::GameObject* parent, const std::string& name, eng::Vec2 size, float radius,
+                eng::Color color, int order) {
+    eng::GameObject* box = parent->scene()->CreateObject(name, parent);
+    float r = std::min(radius, std::min(size.x, size.y) * 0.5f);
+    Picture(box, "Wide", {size.x, size.y - 2 * r}, {}, color, eng::SpriteShape::Rect, order, true);
+    Picture(box, "Tall", {size.x - 2 * r, size.y}, {}, color, eng::SpriteShape::Rect, order, true);
+    for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 ? 1 : -1) * (size.x * 0.5f - r), y = (i / 2 ? 1 : -1) * (size.y * 0.5f - r);
+        Picture(box, "Corner" + std::to_string(i), {2 * r, 2 * r}, {x, y}, color, eng::SpriteShape::Circle,
+                order, true);
+    }
+}
+
 eng::GameObject* PanelCard(eng::GameObject* panel, eng::Vec2 size, eng::Vec2 at) {
     // The backing covers more than any screen shows, so nothing below takes a press.
     Picture(panel, "Dim", {40, 40}, {}, kDim, eng::SpriteShape::Rect, 0, /*raycast=*/true);
     eng::GameObject* card = panel->scene()->CreateObject("Card", panel);
     card->AddComponent<eng::UIRect>(size);
     card->transform()->SetLocalPosition({at.x, at.y, 0});
-    Picture(card, "Rim", {size.x + 0.08f, size.y + 0.08f}, {}, kCardRim,
-            eng::SpriteShape::RoundedSquare, 1, true);
-    Picture(card, "Face", size, {}, kCard, eng::SpriteShape::RoundedSquare, 2, true);
+    RoundedBox(card, "Rim", {size.x + 0.08f, size.y + 0.08f}, 0.34f, kCardRim, 1);
+    RoundedBox(card, "Face", size, 0.3f, kCard, 2);
     return card;
 }
 

@@ -44,6 +44,10 @@ eng::Button* GameButton(eng::GameObject* parent, const std::string& name,
 // A small coin drawn from two circles.
 void CoinIcon(eng::GameObject* parent, const std::string& name, float size, eng::Vec2 at,
               int order = 1);
+// A box with corners of the given radius (the rounded-square sprite rounds by its size), built
+// from two bars and four discs that all take presses.
+void RoundedBox(eng::GameObject* parent, const std::string& name, eng::Vec2 size, float radius,
+                eng::Color color, int order);
 // A panel card: a dim full-screen backing that takes every press, and a rounded card with a
 // rim; returns the card (the object that slides).
 eng::GameObject* PanelCard(eng::GameObject* panel, eng::Vec2 size, eng::Vec2 at = {});

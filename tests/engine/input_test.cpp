@@ -93,6 +93,19 @@ TEST(Input, TypedTextAndKeysKeepTheirOrder) {
     EXPECT_TRUE(Input::textEvents().empty());
 }
 
+TEST(Input, WheelStepsAddUpAndFocusLossLastsOneFrame) {
+    InputScene s;
+    Input::InjectScroll(1);
+    Input::InjectScroll(0.5f);
+    Input::InjectFocusLost();
+    s.Frame();
+    EXPECT_FLOAT_EQ(Input::scrollDelta(), 1.5f);
+    EXPECT_TRUE(Input::focusLost());
+    s.Frame();
+    EXPECT_EQ(Input::scrollDelta(), 0);
+    EXPECT_FALSE(Input::focusLost());
+}
+
 TEST(Input, ANewSceneStartsWithNothingHeldOrQueued) {
     {
         InputScene s;

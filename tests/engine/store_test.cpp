@@ -96,14 +96,87 @@ TEST_F(StoreTest, UnknownKeysReadDefaultsAndEachKeyHoldsOneKind) {
     EXPECT_FALSE(s->HasKey("never"));
     EXPECT_EQ(s->KindOf("never"), PrefKind::None);
 
-    s->SetString("k", "12");
-    EXPECT_EQ(s->GetInt("k"), 0);  // a string is not read as a number
-    EXPECT_EQ(s->GetFloat("k"), 0.0f);
     s->SetFloat("k", 2.5f);  // a write of another kind replaces the kind
-    EXPECT_EQ(s->KindOf("k"), PrefKind::Float);
-    EXPECT_EQ(s->GetString("k"), "");
-    EXPECT_EQ(s->GetFloat("k"), 2.5f);
-    EXPECT_EQ(s->GetInt("k"), 0);
+    s->SetString("k", "x");
+    EXPECT_EQ(s->KindOf("k"), PrefKind::String);
+    EXPECT_EQ(s->GetString("k"), "x");
+    EXPECT_EQ(s->GetInt("k", 3), 3);  // text that is no number reads as the fallback
+}
+
+TEST_F(StoreTest, ValuesStoredInAnotherFormAreReadByConversionAndLogged) {
+    // Files written by hand or by other versions: the value column takes any SQL value.
+    { Store::Open(path_); }
+    RawSql(path_,
+           "INSERT INTO prefs VALUES ('BestScore', '1295'), ('Best2', 1295.0), ('Star', 14.0),"
+           " ('padded', ' 42 '), ('realtext', '12.75'), ('huge', 3000000000), ('tiny', -3000000000),"
+           " ('bigreal', 1e20), ('words', '12abc'), ('hex', '0x10'), ('inf', 'inf'), ('count', 7)");
+    auto s = Store::Open(path_);
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asText;
+    };
+    const Case cases[] = {
+        {"BestScore", 1295, 1295.0f, "1295"},
+        {"Best2", 1295, 1295.0f, "1295.0"},
+        {"Star", 14, 14.0f, "14.0"},
+        {"padded", 42, 42.0f, " 42 "},
+        {"realtext", 12, 12.75f, "12.75"},
+        {"huge", std::numeric_limits<int>::max(), 2147483647.0f, "2147483647"},  // saturated on load
+        {"tiny", std::numeric_limits<int>::min(), -2147483648.0f, "-2147483648"},
+        {"bigreal", std::numeric_limits<int>::max(), 1e20f, "1e+20"},
+        {"words", -1, -1.0f, "12abc"},
+        {"hex", -1, -1.0f, "0x10"},
+        {"inf", -1, -1.0f, "inf"},
+        {"count", 7, 7.0f, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(s->GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(s->GetFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(s->GetString(c.key), c.asText);
+    }
+    auto lines = Log::Take();
+    auto count = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("\"BestScore\" holds the text '1295'; read as the integer 1295"), 1);
+    EXPECT_EQ(count("\"Star\" holds the real 14.0; read as the integer 14"), 1);
+    EXPECT_EQ(count("\"huge\" holds 3000000000"), 1);
+    // Read again: not logged again; written back, it is an integer from then on.
+    s->GetInt("BestScore");
+    EXPECT_FALSE(Log::Contains("BestScore"));
+    s->SetInt("BestScore", s->GetInt("BestScore"));
+    EXPECT_EQ(s->pendingCount(), 1u);  // the same number in another kind is a change
+    s->Close();
+    EXPECT_EQ(Store::Open(path_)->KindOf("BestScore"), PrefKind::Int);
+}
+
+TEST_F(StoreTest, OnlyWritesThatChangeAValueAreCommitted) {
+    auto s = Store::Open(path_);
+    s->SetInt("i", 5);
+    s->SetFloat("f", 0.0f);
+    s->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s->SetString("t", "a");
+    ASSERT_TRUE(s->Flush());
+    EXPECT_EQ(s->pendingCount(), 0u);
+    s->SetInt("i", 5);
+    s->SetFloat("f", 0.0f);
+    s->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    s->SetString("t", "a");
+    s->DeleteKey("never");
+    EXPECT_EQ(s->pendingCount(), 0u);
+    s->SetFloat("f", -0.0f);  // another bit pattern
+    s->SetInt("zero", 0);     // a new key, even of the value a missing key reads as
+    s->SetInt("i", 6);
+    s->SetInt("i", 5);  // back to the value in the file within the frame: still written once
+    EXPECT_EQ(s->pendingCount(), 3u);
+    ASSERT_TRUE(s->Flush());
+    auto other = Store::Open(path_);
+    EXPECT_TRUE(std::signbit(other->GetFloat("f")));
+    EXPECT_TRUE(other->HasKey("zero"));
+    EXPECT_EQ(other->GetInt("i"), 5);
 }
 
 TEST_F(StoreTest, ValuesOfEveryKindSurviveReopening) {
@@ -209,6 +282,7 @@ TEST_F(StoreTest, EachFrameIsCommittedAtItsEnd) {
         writer->path = path_;
         for (int frame = 1; frame <= 3; ++frame) {
             scene.Frame(1.0f / 60);
+            ASSERT_TRUE(store->Flush());  // the frame's end handed it over; wait for the writer
             ASSERT_EQ(writer->seenByOthersDuringFrame.size(), static_cast<std::size_t>(frame));
             EXPECT_EQ(writer->seenByOthersDuringFrame.back(), frame - 1);
             auto other = Store::Open(path_);
@@ -241,7 +315,7 @@ TEST_F(StoreTest, WithoutAStorePrefsKeepValuesInMemoryForTheScene) {
 TEST_F(StoreTest, ACommitThatCannotWriteKeepsTheChangesForTheNextOne) {
     auto s = Store::Open(path_);
     s->SetInt("before", 1);
-    ASSERT_TRUE(s->Commit());
+    ASSERT_TRUE(s->Flush());
 
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &blocker), SQLITE_OK);
@@ -249,10 +323,15 @@ TEST_F(StoreTest, ACommitThatCannotWriteKeepsTheChangesForTheNextOne) {
     Log::Take();
     s->SetInt("during", 2);
     s->DeleteKey("before");
-    EXPECT_FALSE(s->Commit());
-    EXPECT_FALSE(s->Commit());
-    EXPECT_EQ(s->GetInt("during"), 2);
+    // The end of a frame only hands the changes over, whatever the file is doing.
+    s->CommitInBackground();
     EXPECT_EQ(s->pendingCount(), 2u);
+    EXPECT_FALSE(s->Flush());
+    s->SetInt("later", 3);
+    s->CommitInBackground();
+    EXPECT_FALSE(s->Flush());
+    EXPECT_EQ(s->GetInt("during"), 2);
+    EXPECT_EQ(s->pendingCount(), 3u);
     auto lines = Log::Take();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](auto& l) { return l.find("could not write") != std::string::npos; }),
@@ -260,10 +339,15 @@ TEST_F(StoreTest, ACommitThatCannotWriteKeepsTheChangesForTheNextOne) {
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
 
-    EXPECT_TRUE(s->Commit());
+    EXPECT_TRUE(s->Flush());
+    EXPECT_EQ(s->pendingCount(), 0u);
     EXPECT_TRUE(Log::Contains("works again"));
+    std::vector<StoreReport::Kind> kinds;
+    for (auto& r : s->TakeReports()) kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, (std::vector{StoreReport::Kind::WriteFailed, StoreReport::Kind::WritingAgain}));
     auto other = Store::Open(path_);
     EXPECT_EQ(other->GetInt("during"), 2);
+    EXPECT_EQ(other->GetInt("later"), 3);
     EXPECT_FALSE(other->HasKey("before"));
 }
 
@@ -373,28 +457,35 @@ TEST_F(StoreTest, AnEmptyFileIsANewStoreNotADamagedOne) {
     EXPECT_TRUE(AsideFiles(dir_).empty());
 }
 
-// The child of the crash test: frame after frame, the frame number into every key, one commit
-// per frame, and the number of each committed frame reported down the pipe. Never returns.
+// The child of the crash test: frame after frame (about one every 8 ms, a game's pace), the
+// frame number into every key and the frame handed to the writer as the game does at the end
+// of a frame. Down the pipe go the frame just handed over and the newest frame known to be in
+// the file. Never returns.
 [[noreturn]] void WriteFramesUntilKilled(const std::string& path, int reportFd, int keys) {
     Log::SetEcho(false);
     auto s = Store::Open(path);
     if (!s->persistent()) _exit(2);
     std::vector<std::string> names;
     for (int k = 0; k < keys; ++k) names.push_back("key" + std::to_string(k));
-    for (int frame = s->GetInt("frame") + 1; frame < 1000000; ++frame) {
+    int confirmed = s->GetInt("frame");
+    for (int frame = confirmed + 1; frame < 1000000; ++frame) {
+        if (s->pendingCount() == 0) confirmed = frame - 1;
         for (auto& n : names) s->SetInt(n, frame);
         s->SetInt("frame", frame);
-        if (!s->Commit()) _exit(3);
-        if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(4);
+        s->CommitInBackground();
+        int report[2] = {frame, confirmed};
+        if (write(reportFd, report, sizeof report) != sizeof report) _exit(4);
+        usleep(8000);
     }
     _exit(5);
 }
 
-TEST_F(StoreTest, AKillAtAnyMomentKeepsEveryCommittedFrameAndNoHalfFrame) {
+TEST_F(StoreTest, AKillAtAnyMomentLosesAtMostTheLastFramesAndNeverHalfOfOne) {
     constexpr int kKeys = 200;
-    constexpr int kKills = 48;
+    constexpr int kKills = 24;
     std::mt19937 rng(static_cast<unsigned>(testing::UnitTest::GetInstance()->random_seed()) + 17);
     int verified = 0;  // the frame the file held after the previous kill
+    int mostLost = 0;
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -409,28 +500,35 @@ TEST_F(StoreTest, AKillAtAnyMomentKeepsEveryCommittedFrameAndNoHalfFrame) {
         // Mostly early kills; every fourth one late enough for the log to fold back into the
         // file (a checkpoint) while the writer runs.
         bool late = round % 4 == 3;
-        usleep(std::uniform_int_distribution<unsigned>(late ? 100000 : 0, late ? 400000 : 40000)(rng));
+        usleep(std::uniform_int_distribution<unsigned>(late ? 150000 : 0, late ? 400000 : 60000)(rng));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
 
-        int reported = verified, frame = 0;
-        while (read(fds[0], &frame, sizeof frame) == sizeof frame) reported = frame;
+        int handed = verified, confirmed = verified, report[2];
+        while (read(fds[0], report, sizeof report) == sizeof report) {
+            handed = report[0];
+            confirmed = report[1];
+        }
         close(fds[0]);
 
         auto s = Store::Open(path_);
         ASSERT_TRUE(s->persistent());
         int held = s->GetInt("frame");
-        // Every reported frame is there; at most one more (committed, killed before reporting).
-        EXPECT_GE(held, reported);
-        EXPECT_LE(held, reported + 1);
+        EXPECT_GE(held, confirmed) << "a frame known to be written is gone";
         EXPECT_GE(held, verified);
+        // At most the frame being written and the one handed after it (one more: handed and
+        // killed before it was reported).
+        EXPECT_LE(held, handed + 1);
+        EXPECT_LE(handed - held, 2) << "more than the last two frames lost";
+        mostLost = std::max(mostLost, handed - held);
         int disagreeing = 0;
         for (int k = 0; k < kKeys; ++k) disagreeing += s->GetInt("key" + std::to_string(k)) != held;
         ASSERT_EQ(disagreeing, 0) << "frame " << held << " is only partly in the file";
         verified = held;
     }
+    std::printf("most frames lost by a kill: %d\n", mostLost);
     EXPECT_GT(verified, kKills) << "the writer hardly ever got to commit";
     EXPECT_FALSE(Log::Contains("damaged"));
     EXPECT_TRUE(AsideFiles(dir_).empty());

@@ -22,10 +22,11 @@
 #include "game/board/item_thunder.h"
 #include "game/board/item_tnt.h"
 #include "game/board/just_rotate.h"
-#include "game/board/layout_items.h"
 #include "game/board/light_bolt.h"
 #include "game/board/light_bolt_manager.h"
 #include "game/board/thunder.h"
+#include "game/core/main_game_manager.h"
+#include "game/levels/level_manager.h"
 #include "game/scene/item_templates.h"
 #include "tests/game/board_fixture.h"
 
@@ -56,12 +57,34 @@ protected:
     }
     static eng::Collider2D* Collider(Ball* b) { return b->GetComponent<eng::CircleCollider2D>(); }
 
-    // An item of a layout cell, as the layout places it in a normal level.
+    // A normal level whose cells hold these tokens, built as the game builds one.
+    struct CellToken {
+        int column, row;
+        const char* token;
+    };
+    void Build(std::initializer_list<CellToken> cells) { BuildCells(cells); }
+    void BuildCells(const std::vector<CellToken>& cells) {
+        std::vector<std::string> tokens(81, "0000-0");
+        for (const CellToken& c : cells) tokens[c.row * 9 + c.column] = c.token;
+        tokens.push_back("10");
+        tokens.push_back("0");
+        LevelManager::mainLevel = tokens;
+        LevelManager::levelLoaded = tokens;
+        LevelManager::isSpecialLevel = false;
+        LevelManager::isContainBoss = false;
+        board->InitLevel();
+        ASSERT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+    }
+    // The piece of the level on that cell.
     template <typename T>
-    T* Place(char type, int column, int row, int token = 0) {
-        Item* it = PlaceLayoutItem(*board, type, token, Cell(column, row), S(), false);
-        EXPECT_NE(it, nullptr) << type;
-        return dynamic_cast<T*>(it);
+    T* At(int column, int row) {
+        const int id = row * 9 + column;
+        for (auto* list : {&board->itemSpawned, &board->allMetal})
+            for (auto& r : *list)
+                if (Item* it = r.Get(); it && it->id == id && it->gameObject()->activeSelf())
+                    if (auto* t = dynamic_cast<T*>(it)) return t;
+        ADD_FAILURE() << "nothing of that kind at " << column << ", " << row;
+        return nullptr;
     }
 
     // The bolts on screen now.
@@ -76,11 +99,6 @@ protected:
         return out;
     }
 
-    Block* LevelBrick(int column, int row, int hits) {
-        Block* b = PlaceBrick(column, row, hits);
-        board->blockLevel.emplace_back(b);
-        return b;
-    }
 };
 
 bool Listed(const std::vector<eng::Ref<Item>>& list, const Item* it) {
@@ -92,71 +110,47 @@ bool Listed(const std::vector<eng::Ref<Item>>& list, const Item* it) {
 // ---------------------------------------------------------------------------------------------
 // Placing layout items
 
-TEST_F(ItemsTest, LayoutCharactersPlaceTheirItemsScaledAndListed) {
+TEST_F(ItemsTest, LayoutCellsPlaceTheirItemsWithTheirSettingsAndLists) {
     GameCoreManager::playeMode = 1;
-    const float s = S();
-    struct Case {
-        char type;
-        const char* kind;
-        eng::Vec3 scale;
-        bool laze, hole, once, metal;
-    } cases[] = {
-        {'1', "ball", {s, s, s}, false, false, false, false},
-        {'2', "laser", {s / 2, s / 2, s / 2}, true, false, false, false},
-        {'4', "laser", {s / 2, s / 2, s / 2}, true, false, false, false},
-        {'5', "rotateBar", {s, s, 0}, false, false, true, false},
-        {'6', "rotateBar", {s, s, 0}, false, false, true, false},
-        {'7', "blackHoleIn", {1, 1, 1}, false, true, false, false},
-        {'8', "blackHoleOut", {1, 1, 1}, false, true, false, false},
-        {'9', "cannon", {s, s, s}, false, false, true, false},
-        {'a', "spreadShooter", {s / 2, s / 2, s / 2}, false, false, true, false},
-        {'b', "metal", {s, s, s}, false, false, false, true},
-        {'c', "thunder", {s / 2, s / 2, s / 2}, false, false, true, false},
-    };
-    int token = 10;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        EXPECT_STREQ(LayoutPieceName(LayoutPieceOf(c.type)), c.kind);
-        Item* it = PlaceLayoutItem(*board, c.type, token, Cell(token % 9, 3), s, false);
-        ASSERT_NE(it, nullptr);
-        EXPECT_EQ(it->id, token);
-        EXPECT_NEAR(it->transform()->position().x, Cell(token % 9, 3).x, 1e-4f);
-        EXPECT_EQ(it->transform()->parent(), board->transform());
-        const eng::Vec3 sc = it->transform()->localScale();
-        EXPECT_NEAR(sc.x, c.scale.x, 1e-5f);
-        EXPECT_NEAR(sc.y, c.scale.y, 1e-5f);
-        EXPECT_NEAR(sc.z, c.scale.z, 1e-5f);
-        EXPECT_EQ(Listed(board->allLaze, it), c.laze);
-        EXPECT_EQ(Listed(board->allHoles, it), c.hole);
-        EXPECT_EQ(Listed(board->onceTimeItem, it), c.once);
-        EXPECT_EQ(Listed(board->allMetal, it), c.metal);
-        EXPECT_EQ(Listed(board->itemSpawned, it), !c.metal);
-        ++token;
+    Build({{0, 0, "1002-1"}, {1, 0, "1003-1"}, {2, 0, "1004-1"}, {3, 0, "1005-1"}, {4, 0, "1006-1"},
+           {5, 0, "1007-1"}, {6, 0, "1008-1"}, {7, 0, "1009-1"}, {8, 0, "100a-1"},
+           {0, 1, "100b-1"}, {1, 1, "100c-1"}});
+    for (int c = 0; c < 3; ++c) {
+        auto* laser = At<ItemLaze>(c, 0);
+        ASSERT_TRUE(laser);
+        EXPECT_EQ(laser->rayType, c);
+        EXPECT_EQ(laser->lazeTypeSpr->sprite.name, laser->lazeType[c].name);
+        EXPECT_EQ(laser->horizontalMark->activeSelf(), c != ItemLaze::kVertical);
+        EXPECT_EQ(laser->verticalMark->activeSelf(), c != ItemLaze::kHorizontal);
+        EXPECT_TRUE(Listed(board->allLaze, laser));
+        EXPECT_FALSE(Listed(board->onceTimeItem, laser));
     }
-    // Kind settings: ray type and look and the laser's name; the bar's turning speed.
-    auto* laser = Place<ItemLaze>('4', 0, 0, 33);
-    EXPECT_EQ(laser->rayType, ItemLaze::kBoth);
-    EXPECT_EQ(laser->lazeTypeSpr->sprite.name, laser->lazeType[2].name);
-    EXPECT_EQ(laser->gameObject()->name(), "Laze: 33");
-    EXPECT_EQ(Place<ItemRotateBar>('5', 1, 0)->GetComponent<JustRotate>()->speed, 50.f);
-    EXPECT_EQ(Place<ItemRotateBar>('6', 2, 0)->GetComponent<JustRotate>()->speed, -50.f);
-    // A special level's spread shooter takes the whole cell.
-    Item* shooter = PlaceLayoutItem(*board, 'a', 0, Cell(3, 0), 0.4f, true);
-    EXPECT_NEAR(shooter->transform()->localScale().x, 0.4f, 1e-5f);
-    // Bricks are the layout's own; unknown characters place nothing.
-    for (char t : {'0', 'd', 'z', '-'}) EXPECT_EQ(PlaceLayoutItem(*board, t, 0, Cell(0, 0), s, false), nullptr);
+    EXPECT_EQ(At<ItemRotateBar>(3, 0)->GetComponent<JustRotate>()->speed, 50.f);
+    EXPECT_EQ(At<ItemRotateBar>(4, 0)->GetComponent<JustRotate>()->speed, -50.f);
+    Item* holeIn = At<ItemBlackHole>(5, 0);
+    Item* holeOut = At<ItemBlackHole>(6, 0);
+    EXPECT_TRUE(Listed(board->allHoles, holeIn) && Listed(board->allHoles, holeOut));
+    for (Item* it : std::initializer_list<Item*>{At<ItemRotateBar>(3, 0), At<ItemCannon>(7, 0),
+                                                 At<ItemBanToa>(8, 0), At<ItemThunder>(1, 1)})
+        EXPECT_TRUE(Listed(board->onceTimeItem, it));
+    Item* metal = At<Item_Metal>(0, 1);
+    EXPECT_TRUE(Listed(board->allMetal, metal));
+    EXPECT_FALSE(Listed(board->itemSpawned, metal));
+    EXPECT_TRUE(board->blockLevel.empty()) << "items are not bricks of the level";
 }
 
 TEST_F(ItemsTest, EndOfTurnRemovesOneTurnItemsAndHolesButKeepsMetalAndUnfiredLasers) {
     GameCoreManager::playeMode = 1;
-    auto* thunder = Place<ItemThunder>('c', 0, 1);
-    auto* cannon = Place<ItemCannon>('9', 1, 1);
-    auto* shooter = Place<ItemBanToa>('a', 2, 1);
-    auto* bar = Place<ItemRotateBar>('5', 3, 1);
-    auto* hole = Place<ItemBlackHole>('7', 4, 1);
-    auto* metal = Place<Item_Metal>('b', 5, 1);
-    auto* fired = Place<ItemLaze>('2', 6, 1);
-    auto* idle = Place<ItemLaze>('3', 7, 1);
+    Build({{0, 1, "100c-1"}, {1, 1, "1009-1"}, {2, 1, "100a-1"}, {3, 1, "1005-1"}, {4, 1, "1007-1"},
+           {5, 1, "100b-1"}, {6, 1, "1002-1"}, {7, 1, "1003-1"}, {0, 8, "1000-50"}});
+    auto* thunder = At<ItemThunder>(0, 1);
+    auto* cannon = At<ItemCannon>(1, 1);
+    auto* shooter = At<ItemBanToa>(2, 1);
+    auto* bar = At<ItemRotateBar>(3, 1);
+    auto* hole = At<ItemBlackHole>(4, 1);
+    auto* metal = At<Item_Metal>(5, 1);
+    auto* fired = At<ItemLaze>(6, 1);
+    auto* idle = At<ItemLaze>(7, 1);
     fired->OnHitBall();
     board->OnEndTurn();
     Advance(0.4f);
@@ -179,7 +173,8 @@ TEST_F(ItemsTest, EndOfTurnRemovesOneTurnItemsAndHolesButKeepsMetalAndUnfiredLas
 // Laser
 
 TEST_F(ItemsTest, LaserOfBothRaysDamagesItsRowAndColumnOnEveryFiring) {
-    auto* laser = Place<ItemLaze>('4', 4, 3);
+    Build({{4, 3, "1004-1"}});
+    auto* laser = At<ItemLaze>(4, 3);
     Block* row = PlaceBrick(0, 3, 9);
     Block* column = PlaceBrick(4, 0, 7);
     Block* elsewhere = PlaceBrick(2, 5, 9);
@@ -223,10 +218,11 @@ TEST_F(ItemsTest, LaserRayTypeChoosesItsLinesAndOtherTypesFireNothing) {
         char type;
         bool rowHit, columnHit;
     } cases[] = {{'2', true, false}, {'3', false, true}};
+    Build({{0, 2, "1002-1"}, {4, 2, "1003-1"}, {4, 7, "1002-1"}, {0, 8, "1002-1"}});
     int col = 0;
     for (auto c : cases) {
         SCOPED_TRACE(c.type);
-        auto* laser = Place<ItemLaze>(c.type, col, 2);
+        auto* laser = At<ItemLaze>(col, 2);
         Block* row = PlaceBrick(col + 2, 2, 9);
         Block* column = PlaceBrick(col, 6, 9);
         laser->OnTriggerEnter2D(Collider(MakeBall(Cell(col, 7))));
@@ -237,7 +233,7 @@ TEST_F(ItemsTest, LaserRayTypeChoosesItsLinesAndOtherTypesFireNothing) {
         EXPECT_EQ(laser->virticalLazeRay->activeSelf(), c.columnHit);
         col += 4;
     }
-    auto* odd = Place<ItemLaze>('2', 4, 7);
+    auto* odd = At<ItemLaze>(4, 7);
     odd->SetRayType(5);
     Block* near = PlaceBrick(6, 7, 9);
     odd->OnTriggerEnter2D(Collider(MakeBall(Cell(4, 8))));
@@ -245,7 +241,7 @@ TEST_F(ItemsTest, LaserRayTypeChoosesItsLinesAndOtherTypesFireNothing) {
     EXPECT_EQ(near->hitsRemaining, 9);
     EXPECT_FALSE(odd->detectBarHorizontal->activeSelf());
     // Something that is not a ball fires nothing.
-    auto* laser = Place<ItemLaze>('2', 0, 8);
+    auto* laser = At<ItemLaze>(0, 8);
     Block* row = PlaceBrick(3, 8, 9);
     laser->OnTriggerEnter2D(row->GetComponent<eng::Collider2D>());
     Frames(3);
@@ -255,8 +251,9 @@ TEST_F(ItemsTest, LaserRayTypeChoosesItsLinesAndOtherTypesFireNothing) {
 
 TEST_F(ItemsTest, AFlyingBallFiresTheLaserAndItsRayHitsTheBoss) {
     GameCoreManager::playeMode = 1;
-    auto* laser = Place<ItemLaze>('2', 4, 4);
-    Block* brick = LevelBrick(8, 4, 5);
+    Build({{4, 4, "1002-1"}, {8, 4, "1000-5"}});
+    auto* laser = At<ItemLaze>(4, 4);
+    auto* brick = At<Block>(8, 4);
     static const eng::Template bossTmpl{"Items Boss", [](eng::GameObject* go) {
         go->AddComponent<eng::BoxCollider2D>(eng::Vec2{1, 1});
         go->scene()->CreateObject("Label", go)->AddComponent<eng::TextRenderer>("", 0.4f);
@@ -279,11 +276,12 @@ TEST_F(ItemsTest, ThunderStrikesUpToThreeLevelBricksOncePerLife) {
     GameCoreManager::playeMode = 1;
     for (int bricks : {3, 2, 0}) {
         SCOPED_TRACE(bricks);
-        board->ClearBlockLevel();
-        Frames(1);
+        std::vector<CellToken> cells{{4, 6, "100c-1"}};
+        for (int i = 0; i < bricks; ++i) cells.push_back({i * 2, 1, "1000-20"});
+        BuildCells(cells);
         std::vector<Block*> level;
-        for (int i = 0; i < bricks; ++i) level.push_back(LevelBrick(i * 2, 1, 20));
-        auto* thunder = Place<ItemThunder>('c', 4, 6);
+        for (int i = 0; i < bricks; ++i) level.push_back(At<Block>(i * 2, 1));
+        auto* thunder = At<ItemThunder>(4, 6);
         Ball* ball = MakeBall(Cell(4, 7));
         thunder->OnTriggerEnter2D(Collider(ball));
         thunder->OnTriggerEnter2D(Collider(ball));  // spent: no second strike
@@ -346,8 +344,12 @@ TEST_F(ItemsTest, ThunderLightCallsThunderDoneWhenItsFlashEnds) {
     EXPECT_EQ(animator->currentState(), "Thunder");
     int ends = 0;
     animator->onClipEnd.Subscribe([&](const std::string& s) { ends += s == "Thunder"; });
-    Advance(1.0f);
+    MainGameManager::isUsingThunder = true;
+    Advance(0.5f);
+    EXPECT_TRUE(MainGameManager::isUsingThunder) << "still flashing";
+    Advance(0.5f);
     EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(MainGameManager::isUsingThunder) << "the booster can be used again";
     EXPECT_EQ(animator->currentState(), "idle");
 }
 
@@ -355,8 +357,9 @@ TEST_F(ItemsTest, ThunderLightCallsThunderDoneWhenItsFlashEnds) {
 // Black holes, spread shooter, cannon
 
 TEST_F(ItemsTest, ABallEnteringOneBlackHoleLeavesByTheOtherWithItsVelocity) {
-    auto* in = Place<ItemBlackHole>('7', 1, 2);
-    auto* out = Place<ItemBlackHole>('8', 7, 6);
+    Build({{1, 2, "1007-1"}, {7, 6, "1008-1"}});
+    auto* in = At<ItemBlackHole>(1, 2);
+    auto* out = At<ItemBlackHole>(7, 6);
     Frames(1);
     Ball* ball = MakeBall(Cell(1, 4), {0, 6});
     Frames(12);
@@ -375,7 +378,8 @@ TEST_F(ItemsTest, ABallEnteringOneBlackHoleLeavesByTheOtherWithItsVelocity) {
 }
 
 TEST_F(ItemsTest, SpreadShooterSendsSuccessiveBallsAlongSuccessiveEndPoints) {
-    auto* shooter = Place<ItemBanToa>('a', 4, 5);
+    Build({{4, 5, "100a-1"}});
+    auto* shooter = At<ItemBanToa>(4, 5);
     ASSERT_EQ(shooter->endPoint.size(), 3u);
     const float speed = GameStatistic::StartVelocity();
     for (int n = 0; n < 7; ++n) {
@@ -400,7 +404,8 @@ TEST_F(ItemsTest, SpreadShooterSendsSuccessiveBallsAlongSuccessiveEndPoints) {
 }
 
 TEST_F(ItemsTest, CannonShootsEveryBallFromItsMouthTheSameWay) {
-    auto* cannon = Place<ItemCannon>('9', 3, 6);
+    Build({{3, 6, "1009-1"}});
+    auto* cannon = At<ItemCannon>(3, 6);
     const eng::Vec3 a = cannon->pointA->position(), b = cannon->pointB->position();
     eng::Vec2 dir{b.x - a.x, b.y - a.y};
     dir = dir * (1 / dir.Length());
@@ -425,14 +430,14 @@ TEST_F(ItemsTest, CannonShootsEveryBallFromItsMouthTheSameWay) {
 // Metal and the rotating bar
 
 TEST_F(ItemsTest, MetalBouncesBallsAndNothingBreaksIt) {
-    auto* metal = Place<Item_Metal>('b', 4, 3);
+    Build({{4, 3, "100b-1"}, {0, 3, "1004-1"}});
+    auto* metal = At<Item_Metal>(4, 3);
     Frames(1);
     Ball* ball = MakeBall(Cell(4, 6), {0, 8});
     Frames(30);
     EXPECT_LT(ball->rb->velocity().y, 0) << "bounced back down";
     // Lasers, blasts, the bomb and the thunder booster leave it.
-    auto* laser = Place<ItemLaze>('4', 0, 3);
-    laser->OnTriggerEnter2D(Collider(ball));
+    At<ItemLaze>(0, 3)->OnTriggerEnter2D(Collider(ball));
     eng::GameObject* blast = eng::Pool::Spawn(RowBlastTemplate(), metal->transform()->position());
     blast->transform()->SetLocalScale({10, 0.1f, 1});
     Frames(3);
@@ -444,8 +449,9 @@ TEST_F(ItemsTest, MetalBouncesBallsAndNothingBreaksIt) {
 }
 
 TEST_F(ItemsTest, RotateBarTurnsAtItsSpeedInScaledTimeAndIsSolid) {
-    auto* forward = Place<ItemRotateBar>('5', 2, 2);
-    auto* back = Place<ItemRotateBar>('6', 6, 2);
+    Build({{2, 2, "1005-1"}, {6, 2, "1006-1"}});
+    auto* forward = At<ItemRotateBar>(2, 2);
+    auto* back = At<ItemRotateBar>(6, 2);
     const float f0 = forward->transform()->eulerZ(), b0 = back->transform()->eulerZ();
     Advance(1.0f);
     EXPECT_NEAR(forward->transform()->eulerZ() - f0, 50, 1.5f);
@@ -478,11 +484,12 @@ TEST_F(ItemsTest, RotateBarTurnsAtItsSpeedInScaledTimeAndIsSolid) {
 // TNT
 
 TEST_F(ItemsTest, TntBlastExplodesEveryBrickAndLeavesThePool) {
+    Build({{3, 3, "100b-1"}});
+    auto* metal = At<Item_Metal>(3, 3);
     Block* a = PlaceBrick(0, 0, 30);
     Block* b = PlaceBrick(8, 7, 2);
     Block* broken = PlaceBrick(4, 4, 5);
     broken->gameObject()->SetActive(false);
-    auto* metal = Place<Item_Metal>('b', 3, 3);
     eng::GameObject* bomb = eng::Pool::Spawn(TntBombTemplate(), {0, 0, 0});
     auto* animator = bomb->GetComponent<eng::Animator>();
     Frames(1);
@@ -497,7 +504,7 @@ TEST_F(ItemsTest, TntBlastExplodesEveryBrickAndLeavesThePool) {
     EXPECT_FALSE(bomb->activeSelf());
     EXPECT_TRUE(eng::Pool::Owns(bomb));
     EXPECT_GE(eng::Pool::FreeCount("TNT Bomb"), 1);
-    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::IDLE);
+    EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY) << "only a 100-balls game ends";
 }
 
 TEST_F(ItemsTest, TntInAHundredBallsGameEndsItASecondLaterWhilePaused) {
@@ -505,6 +512,7 @@ TEST_F(ItemsTest, TntInAHundredBallsGameEndsItASecondLaterWhilePaused) {
     Play();
     PlaceBrick(2, 2, 40);
     const int reward = GameStatistic::Current100Reward();
+    MainGameManager::isUsingTNT = true;
     eng::GameObject* bomb = eng::Pool::Spawn(TntBombTemplate(), {0, 0, 0});
     bomb->GetComponent<Item_TNT>()->SpawnExEffect();
     eng::Time::SetTimeScale(0);
@@ -513,5 +521,6 @@ TEST_F(ItemsTest, TntInAHundredBallsGameEndsItASecondLaterWhilePaused) {
     Advance(0.2f);
     EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::GAMEOVER);
     EXPECT_EQ(GameStatistic::Current100Reward(), reward + 1);
+    EXPECT_FALSE(MainGameManager::isUsingTNT);
     eng::Time::SetTimeScale(1);
 }

@@ -22,6 +22,7 @@
 #include "game/levels/layout_parser.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
+#include "game/scene/level_check.h"
 #include "tests/game/game_scene_rig.h"
 
 using namespace game;
@@ -80,9 +81,6 @@ TEST(LayoutCells, DecodesEveryFieldAndRefusesBrokenCells) {
         }
         EXPECT_EQ(cell.type, c.type) << c.token;
     }
-    EXPECT_EQ(LayoutParser::PieceOf('4'), CellPiece::Laser);
-    EXPECT_EQ(LayoutParser::PieceOf('b'), CellPiece::Metal);
-    EXPECT_EQ(LayoutParser::PieceOf('d'), CellPiece::Nothing);
 }
 
 TEST(LayoutCells, SplitKeepsEmptyTokensAtEverySeparator) {
@@ -457,6 +455,23 @@ TEST_F(LevelScene, ALostLevelKeepsTheStarsItReachedOnTheFurthestLevel) {
     GameCoreManager::SetGAMESTATE(GameState::GAMEOVER);
     EXPECT_EQ(eng::Prefs::GetInt("LevelStar1"), 2);
     EXPECT_EQ(eng::Prefs::GetInt("LevelUnlock2"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped content: every layout parses, and the bot clears a few levels (the whole
+// catalogue is the checker's job: tools and bench).
+TEST(ShippedLevels, EveryLayoutParsesAndTheBotClearsTheFirstLevelsAndTheBoss) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Log::SetEcho(false);
+    EXPECT_EQ(CheckShippedLayouts(), std::vector<std::string>{});
+    for (int index : {0, 1, 6}) {
+        const auto r = CheckLevel(index, {});
+        EXPECT_TRUE(r["cleared"].get<bool>()) << r.dump();
+        EXPECT_EQ(r["stars"].get<int>(), 3) << r.dump();
+    }
 }
 
 }  // namespace

@@ -671,6 +671,8 @@ protected:
 };
 
 TEST_F(GameInterfaceTest, TheClassicTopBarFollowsScoreBestAndCoins) {
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);  // the game screen shows
+    scene->Frame(kFrame);
     EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score"), "7");
     EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Score Caption"), "SCORE");
     EXPECT_EQ(Text("Canvas/MainGame/TopUiClassic/Best"), "40");
@@ -724,6 +726,7 @@ TEST_F(GameInterfaceTest, ThePraiseOfPlayShowsOnTheCanvas) {
     ASSERT_NE(praise, nullptr);
     EXPECT_FALSE(praise->activeSelf());
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    scene->Frame(kFrame);
     GameCoreManager::SetPLAYSTATE(UserState::GREAT);
     EXPECT_TRUE(praise->activeSelf());
     EXPECT_EQ(Text("Canvas/MainGame/TextEffect/Praise"), "GREAT!");

@@ -63,6 +63,7 @@ TEST_F(UIManagerTest, RegisteredScreensShowHideAndSlide) {
 }
 
 TEST_F(UIManagerTest, GameStatesBringUpTheirScreens) {
+    ui.Hide(UIManager::kWelcome);  // the start-up pictures are not what this is about
     eng::GameObject* menu = Panel(UIManager::kMainMenu);
     ui.RegisterScreen(UIManager::kMainMenu, menu);
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
@@ -82,6 +83,7 @@ TEST_F(UIManagerTest, GameStatesBringUpTheirScreens) {
 }
 
 TEST_F(UIManagerTest, WithoutAMainMenuTheWayBackStartsAFreshClassicGame) {
+    ui.mainMenu = {};  // a build of the scene without the main menu
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     Frames(1);
     eng::Log::Take();

@@ -1,0 +1,128 @@
+#include "game/ui/main_menu_manager.h"
+
+#include "engine/platform/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "game/board/classic_start.h"
+#include "game/core/game_core_manager.h"
+#include "game/core/game_statistic.h"
+#include "game/online/backend_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/links.h"
+#include "game/services/rate_manager.h"
+#include "game/ui/how_to_play.h"
+#include "game/ui/reward_manager.h"
+
+namespace game {
+
+namespace {
+void Later(const char* what) {
+    eng::Log::Line(std::string(what) + ": comes with the online account; nothing to open yet");
+}
+}  // namespace
+
+void MainMenuManager::Awake() { instance = this; }
+
+void MainMenuManager::OnDestroy() {
+    for (auto& [b, id] : clicks_)
+        if (eng::Button* btn = b.Get()) btn->onClick.Unsubscribe(id);
+    clicks_.clear();
+}
+
+MainMenuManager::~MainMenuManager() {
+    for (auto& [h, id] : hooks_) h->Unsubscribe(id);
+    hooks_.clear();
+    if (instance == this) instance = nullptr;
+}
+
+void MainMenuManager::Start() {
+    if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(false);
+    auto bind = [this](eng::Ref<eng::Button>& b, std::function<void()> fn) {
+        if (eng::Button* btn = b.Get()) clicks_.push_back({b, btn->onClick.Subscribe(std::move(fn))});
+    };
+    bind(classModeBtn, [] {
+        if (ClassicStart::HasGameInProgress())
+            ClassicStart::Resume();
+        else
+            ClassicStart::NewGame();
+    });
+    bind(newGameBtn, [] { ClassicStart::NewGame(); });
+    bind(_100ballModeBtn, [] { GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS); });
+    bind(levelModeBtn, [this] {
+        if (openLevels) openLevels();
+    });
+    bind(loginBtn, [] { Later("Log-in form"); });
+    bind(registerBtn, [] { Later("Registration form"); });
+    bind(leaderBoardButtn, [] { Later("Leaderboard"); });
+    bind(watchAdsBtn, [] { eng::Log::Line("No ad available: no free coins right now"); });
+    bind(shopBtn, [this] {
+        if (openShop) openShop();
+    });
+    bind(soundSettingBtn, [] {
+        if (AudioManager::SoundStage() == 0)
+            AudioManager::SetSoundStage(1);
+        else if (AudioManager::SoundStage() == 1)
+            AudioManager::SetSoundStage(0);
+    });
+    bind(rateButton, [this] {
+        if (rate)
+            rate->Open();
+        else
+            Links::Open(Links::StorePage());
+    });
+    bind(settingBtn, [this] {
+        if (openSettings)
+            openSettings();
+        else
+            eng::Log::Line("Settings panel: not in this scene");
+    });
+    bind(howToPlayBtn, [this] {
+        if (howToplayPanel) howToplayPanel->Open();
+    });
+    bind(mailButton, [this] { SendEmail(); });
+    bind(shareBtn, [this] {
+        if (share) share();
+    });
+    bind(moreGamesBtn, [this] {
+        if (openMoreGames) openMoreGames();
+    });
+    bind(dailyRewardBtn, [this] {
+        if (reward) reward->Init();
+    });
+
+    auto hook = [this](eng::Hook<>& h, std::function<void()> fn) { hooks_.push_back({&h, h.Subscribe(std::move(fn))}); };
+    hook(GameStatistic::OnCoinChange, [this] {
+        if (starTxt2) starTxt2->text = std::to_string(GameStatistic::CurrentCoin());
+    });
+    GameStatistic::SetCoin(GameStatistic::CurrentCoin());
+    ShowSound();
+    hook(AudioManager::OnSoundStageChange, [this] { ShowSound(); });
+    if (userNameTxt) userNameTxt->text = kGuest;
+    if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
+    hook(GameStatistic::actionScoreToday, [this] {
+        if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
+    });
+    hook(GameCoreManager::ActionOnIdle, [this] { RefreshResume(); });
+    RefreshResume();
+}
+
+void MainMenuManager::OnEnable() { RefreshResume(); }
+
+void MainMenuManager::ShowSound() {
+    if (eng::GameObject* m = soundOffMark.Get()) m->SetActive(AudioManager::SoundStage() != 0);
+}
+
+void MainMenuManager::RefreshResume() {
+    const bool resumable = ClassicStart::HasGameInProgress();
+    if (eng::Button* b = newGameBtn.Get()) b->gameObject()->SetActive(resumable);
+    if (classicSubTxt)
+        classicSubTxt->text = resumable ? "Resume - Score " + std::to_string(GameStatistic::CurrentClassicScore())
+                                        : "Endless rows";
+}
+
+void MainMenuManager::SendEmail() {
+    Links::Open(Links::MailTo(Links::SupportMail(), "My Subject", "My Body\r\nFull of non-escaped chars"));
+}
+
+}  // namespace game
