@@ -204,11 +204,12 @@ def place_items(rng, n, grid_cells, free_cells, d, items_wanted, boss):
     return items
 
 
-def make_normal(n, total, seed):
+def make_normal(n, total, seed, tuning=None):
     rng = random.Random(seed * 1000 + n)
     d = difficulty(n, total)
     boss = n == 5
-    pattern = PATTERNS[(n * 7 + rng.randrange(3)) % len(PATTERNS)]
+    # Every figure comes round in turn, in an order that mixes them.
+    pattern = PATTERNS[(n * 7) % len(PATTERNS)]
     if boss:
         pattern = p_columns
     # Rows of the figure in the field, and bonus rows above it.
@@ -268,11 +269,13 @@ def make_normal(n, total, seed):
 
     # Balls: enough to clear the figure in the turns the field gives.
     turns = max(9 - (total_rows - bonus_rows), 3) + bonus_rows // 2
-    hits_per_ball = 2.2 + 1.2 * (1 - d)  # bricks a ball meets on average
-    balls = int(math.ceil(total_hits / (hits_per_ball * turns) * 1.25)) + 3
+    hits_per_ball = 3.0 + 1.5 * (1 - d)  # hits a ball lands on average in a turn
+    balls = int(math.ceil(total_hits / (hits_per_ball * turns))) + 2
     if boss:
         balls = max(balls, 40)
-    balls = max(5, min(balls, 150))
+    # Levels the checker's bot could not clear get more balls (tools/tune_levels.py).
+    balls = int(math.ceil(balls * (tuning or {}).get("normal%d" % n, 1.0)))
+    balls = max(4, min(balls, 150))
 
     # Tokens: rows -bonus..-1 go to the bonus file, rows 0.. to the level file.
     def token(r, c):
@@ -307,13 +310,13 @@ def make_normal(n, total, seed):
                           "items": sorted(items.values())}
 
 
-def make_special(k, total, seed):
+def make_special(k, total, seed, tuning=None):
     rng = random.Random(seed * 7919 + k)
     d = (k - 1) / max(total - 1, 1)
     per_row = [5, 6, 7, 8, 9][k % 5]
     per_col = 10 + k % 4
     # Only the upper part of the tall grid is used: the bricks stay well above the warning line.
-    used = 4 + int(d * 2) + rng.randrange(2)
+    used = 5 + int(d * 2) + rng.randrange(2)
     pattern = PATTERNS[(k * 5 + 3) % len(PATTERNS)]
 
     def pat(r, c):
@@ -345,7 +348,8 @@ def make_special(k, total, seed):
     if total_hits == 0:
         cells[0] = cell(True, 0, 0, "0", top_hits)
         total_hits = top_hits
-    balls = max(5, min(int(total_hits / 12) + 5, 120))
+    balls = max(5, min(int(total_hits / 14) + 4, 120))
+    balls = int(math.ceil(balls * (tuning or {}).get("special%d" % k, 1.0)))
     tokens = cells + [str(balls), "0", str(per_row), str(per_col)]
     return tokens, {"k": k, "pattern": pattern.__name__, "grid": "%dx%d" % (per_row, per_col),
                     "hits": total_hits, "balls": balls}
@@ -367,14 +371,40 @@ def main():
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "levels"))
     ap.add_argument("--normal", type=int, default=99)
     ap.add_argument("--special", type=int, default=33)
+    ap.add_argument("--tuning", default=os.path.join(os.path.dirname(__file__), "level_tuning.json"),
+                    help="ball-count factors per level (written by tools/tune_levels.py)")
+    ap.add_argument("--stats", action="store_true", help="print what the content uses")
     args = ap.parse_args()
+    tuning = {}
+    if os.path.exists(args.tuning):
+        import json
+        with open(args.tuning) as f:
+            tuning = json.load(f)
+    stats = {"shapes": {}, "booms": {}, "items": {}}
+
+    def count(tokens):
+        for t in tokens:
+            if len(t) >= 4 and t[0] == "1" and "-" in t:
+                kind = t[3]
+                if kind == "0":
+                    stats["shapes"][t[1]] = stats["shapes"].get(t[1], 0) + 1
+                    if t[2] != "0":
+                        stats["booms"][t[2]] = stats["booms"].get(t[2], 0) + 1
+                else:
+                    stats["items"][kind] = stats["items"].get(kind, 0) + 1
     for n in range(1, args.normal + 1):
-        level, bonus, info = make_normal(n, args.normal, args.seed)
+        level, bonus, info = make_normal(n, args.normal, args.seed, tuning)
+        count(level[:78])
+        count(bonus[:9 * info["bonusRows"]])
         write(os.path.join(args.out, "levelShape", "levelShape%d.txt" % n), level)
         write(os.path.join(args.out, "bonusShape", "bonus%d.txt" % n), bonus)
     for k in range(1, args.special + 1):
-        tokens, info = make_special(k, args.special, args.seed)
+        tokens, info = make_special(k, args.special, args.seed, tuning)
+        count(tokens[:-4])
         write(os.path.join(args.out, "specialLevel", "specialLevel%02d.txt" % k), tokens)
+    if args.stats:
+        for key in ("shapes", "booms", "items"):
+            print(key, dict(sorted(stats[key].items())))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// Load test of rowbreaker-server: N concurrent clients, each registered once, then logging in,
-// downloading and uploading the progress record and posting scores for a fixed time. Speaks
+// Load test of rowbreaker-server: N concurrent clients, each registered once, then in sessions of
+// a log-in followed by 20 rounds of downloading and uploading the progress record and posting a
+// score, for a fixed time. Speaks
 // only to the address it is given (127.0.0.1 in bench/backend_load.sh). Prints requests per
 // second, p50/p99 latency and errors; with --acked FILE it also writes every write the server
 // acknowledged, for the kill test to check after a restart.
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   auto worker = [&](int id) {
     httplib::Client http(host, port);
     http.set_connection_timeout(10);
-    http.set_read_timeout(30);
+    http.set_read_timeout(120);
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
     std::vector<double> mine;
@@ -140,33 +141,39 @@ int main(int argc, char** argv) {
       std::lock_guard lock(stats.mutex);
       stats.acked << "account " << name << " " << password << "\n";
     }
+    // A player logs in once per session and then syncs and posts many times; here a session
+    // lasts 20 rounds.
+    std::string token;
     for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
-      const std::string login = timed([&] {
-        return http.Post((base + "user/login").c_str(),
-                         httplib::Params{{"login", name}, {"password", password}, {"game_id", "1"}});
-      });
-      auto parsed = nlohmann::json::parse(login, nullptr, false);
-      if (parsed.is_discarded() || !parsed.contains("data")) continue;
-      const std::string token = parsed["data"]["user"].value("token", "");
+      if (round % 20 == 0 || token.empty()) {
+        const std::string login = timed([&] {
+          return http.Post((base + "user/login").c_str(),
+                           httplib::Params{{"login", name}, {"password", password}, {"game_id", "1"}});
+        });
+        auto parsed = nlohmann::json::parse(login, nullptr, false);
+        token = parsed.is_object() && parsed.contains("data") ? parsed["data"]["user"].value("token", "") : "";
+        if (token.empty()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no storm of retries
+          continue;
+        }
+      }
       httplib::Headers auth{{"authorization", "Bearer " + token}};
-      for (int k = 0; k < 5 && std::chrono::steady_clock::now() < deadline; ++k) {
-        timed([&] { return http.Get((base + "user/get-score?game_id=1").c_str(), auth); });
-        const std::string record = Record(id, round * 5 + k);
-        if (!timed([&] {
-              return http.Post((base + "user/update-score").c_str(), auth,
-                               httplib::Params{{"game_id", "1"}, {"score", record}});
-            }).empty() && stats.acked.is_open()) {
-          std::lock_guard lock(stats.mutex);
-          stats.acked << "record " << name << " " << record << "\n";
-        }
-        const std::string score = std::to_string(round * 100 + k);
-        if (!timed([&] {
-              return http.Post((base + "score").c_str(), auth,
-                               httplib::Params{{"score", score}, {"game_id", "1"}, {"level", "3"}});
-            }).empty() && stats.acked.is_open()) {
-          std::lock_guard lock(stats.mutex);
-          stats.acked << "score " << name << " " << score << "\n";
-        }
+      timed([&] { return http.Get((base + "user/get-score?game_id=1").c_str(), auth); });
+      const std::string record = Record(id, round);
+      if (!timed([&] {
+            return http.Post((base + "user/update-score").c_str(), auth,
+                             httplib::Params{{"game_id", "1"}, {"score", record}});
+          }).empty() && stats.acked.is_open()) {
+        std::lock_guard lock(stats.mutex);
+        stats.acked << "record " << name << " " << record << "\n";
+      }
+      const std::string score = std::to_string(round);
+      if (!timed([&] {
+            return http.Post((base + "score").c_str(), auth,
+                             httplib::Params{{"score", score}, {"game_id", "1"}, {"level", "3"}});
+          }).empty() && stats.acked.is_open()) {
+        std::lock_guard lock(stats.mutex);
+        stats.acked << "score " << name << " " << score << "\n";
       }
     }
     std::lock_guard lock(stats.mutex);

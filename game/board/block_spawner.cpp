@@ -23,8 +23,10 @@
 #include "game/board/border_controller.h"
 #include "game/board/detect_boom.h"
 #include "game/board/item.h"
+#include "game/board/saved_board.h"
 #include "game/board/saved_board_entry.h"
 #include "game/board/classic_start.h"
+#include "game/core/saturating_add.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
 #include "game/board/grild_collider.h"
@@ -222,11 +224,11 @@ void BlockSpawner::ClassicModeProces() {
             eng::Tweens::MoveY(t, targetY, timeAnimation);
         else
             t->SetPosition({p.x, targetY, p.z});
+        // A row step moves a piece straight down: of its saved position only y changes (x and
+        // z keep the values written when it was placed).
         SavedBoardEntry e(it->id);
-        e.SetFloat(HashConst::BlockIDX, p.x);
         e.SetFloat(HashConst::BlockIDY, targetY);
-        e.SetFloat(HashConst::BlockIDZ, p.z);
-        e.SetInt(HashConst::CurrentRow, e.currentRow() + 1);
+        e.SetInt(HashConst::CurrentRow, SaturatingAdd(e.currentRow(), 1));
     }
 
     // 2. The row's extra item; the star draw only after the first rows.
@@ -250,7 +252,7 @@ void BlockSpawner::ClassicModeProces() {
     // 5. Placing.
     bool boomGiven = false;
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
-        const int n = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
+        const int n = std::max(0, eng::Prefs::GetInt(HashConst::BlockSpawnedSize));
         SavedBoardEntry e(n);
         int ballValue = 0, hits = 0, type = kBrick;
         const eng::Template* tmpl = &blockTemplate;
@@ -297,7 +299,7 @@ void BlockSpawner::ClassicModeProces() {
         e.SetInt(HashConst::BlockIDHit, hits);
         e.SetInt(HashConst::ItemType, type);
         e.SetInt(HashConst::CurrentCollum, columns[k]);
-        eng::Prefs::SetInt(HashConst::BlockSpawnedSize, n + 1);
+        eng::Prefs::SetInt(HashConst::BlockSpawnedSize, SaturatingAdd(n, 1));
     }
 
     // 6.
@@ -627,7 +629,7 @@ int BlockSpawner::LevelBricksLeft() const {
 void BlockSpawner::SpawnMap() {
     const float s = BlockScale();
     const float dropFromY = transform()->position().y + 6;
-    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i) {
+    for (int i = 0; i < SavedBoard::Size(); ++i) {
         SavedBoardEntry e(i);
         const int alive = e.alive();
         const int type = e.Int(HashConst::ItemType);

@@ -12,6 +12,7 @@
 #include "game/board/saved_board_entry.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
+#include "game/core/saturating_add.h"
 #include "game/services/audio_manager.h"
 
 namespace game {
@@ -56,7 +57,7 @@ void ItemBall::OnHitBall() {
             }
             e.MarkGone();
             const std::string& key = HashConst::BallCalssicMode;
-            eng::Prefs::SetInt(key, eng::Prefs::GetInt(key) + e.ballItem());
+            eng::Prefs::SetInt(key, SaturatingAdd(eng::Prefs::GetInt(key), e.ballItem()));
             break;
         }
         case 1:

@@ -6,6 +6,7 @@
 #include "game/board/saved_board_entry.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
+#include "game/core/saturating_add.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void ItemStar::OnTriggerEnter2D(eng::Collider2D* other) {
 }
 
 void ItemStar::Collect() {
-    GameStatistic::SetCoin(GameStatistic::CurrentCoin() + 1);
+    GameStatistic::SetCoin(SaturatingAdd(GameStatistic::CurrentCoin(), 1));
     // Only classic pieces have a saved entry; a level id is a layout token, not an entry.
     if (GameCoreManager::playeMode == 0) SavedBoardEntry(id).MarkGone();
     OnHitBall();

@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "game/balls/ball_launcher.h"
 #include "game/board/classic_start.h"
+#include "game/board/saved_board.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
 #include "game/online/backend_manager.h"
@@ -171,16 +172,8 @@ void GameCoreManager::RestartEvent() {
 void GameCoreManager::ResetData() {
     Prefs::SetInt(HashConst::FistTimeOpen, 0);
     Prefs::SetInt(HashConst::SpawnedRow, 0);
-    for (int i = 0; i < Prefs::GetInt(HashConst::BlockSpawnedSize); ++i) {
-        for (const std::string* k :
-             {&HashConst::BlockID, &HashConst::BlockIDHit, &HashConst::BlockIDAlive,
-              &HashConst::ItemType, &HashConst::BlockShape, &HashConst::CurrentCollum,
-              &HashConst::BallItem, &HashConst::BoomType, &HashConst::CurrentRow})
-            Prefs::SetInt(HashConst::Key(*k, i), 0);
-        for (const std::string* k : {&HashConst::BlockIDX, &HashConst::BlockIDY, &HashConst::BlockIDZ})
-            Prefs::SetFloat(HashConst::Key(*k, i), 0.f);
-    }
-    Prefs::SetInt(HashConst::BlockSpawnedSize, 0);
+    // Every entry's keys go (they read 0 afterwards), whatever the stored size says.
+    SavedBoard::WipeEntries();
     Prefs::SetInt(HashConst::SpawnedRow, 0);
     Prefs::SetInt(HashConst::BallCalssicMode, 0);
     Prefs::SetInt(HashConst::CurrentScore, 0);

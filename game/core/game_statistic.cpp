@@ -7,6 +7,7 @@
 #include "engine/store/prefs.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
+#include "game/core/saturating_add.h"
 #include "game/core/server_progress.h"
 #include "game/online/backend_manager.h"
 
@@ -77,7 +78,7 @@ void GameStatistic::SetCoin(int value) {
 int GameStatistic::CurrentClassicScore() { return Prefs::GetInt(HashConst::CurrentScore); }
 
 void GameStatistic::SetClassicScore(int value) {
-    Prefs::SetInt(HashConst::CurrentScore, CurrentClassicScore() + value);
+    Prefs::SetInt(HashConst::CurrentScore, SaturatingAdd(CurrentClassicScore(), value));
     OnClassicScoreChange.Invoke();
     // Every score is a candidate for the best, the points of a game's last break included, so
     // the best never shows (or is saved) below the score.
@@ -95,7 +96,7 @@ void GameStatistic::SetNewBest() {
 int GameStatistic::Mode100Score() { return Self()._100ballScore; }
 
 void GameStatistic::Set100BallScore(int value) {
-    Self()._100ballScore += value;
+    Self()._100ballScore = SaturatingAdd(Self()._100ballScore, value);
     On100BallScoreChange.Invoke();
 }
 
@@ -108,12 +109,12 @@ void GameStatistic::SetCurrentLevel(int level) {
 }
 
 void GameStatistic::SetLevelScore(bool reset) {
-    scoreLevel = reset ? 0 : scoreLevel + 1;
+    scoreLevel = reset ? 0 : SaturatingAdd(scoreLevel, 1);
     OnLevelScoreChange.Invoke();
 }
 
 int GameStatistic::SetCurrentBallLevel(int level, int valueAdd) {
-    int n = Prefs::GetInt(HashConst::Key(HashConst::BallLevelMode, level)) + valueAdd;
+    int n = SaturatingAdd(Prefs::GetInt(HashConst::Key(HashConst::BallLevelMode, level)), valueAdd);
     OnBallChange.Invoke();
     return n;
 }
@@ -124,7 +125,7 @@ int GameStatistic::CurrentReward() {
 }
 
 void GameStatistic::SetReward(bool reset) {
-    int v = reset ? 0 : CurrentReward() + 1;
+    int v = reset ? 0 : SaturatingAdd(CurrentReward(), 1);
     if (UsesServer())
         serverProgress->SetLevelStatus(v);
     else
@@ -136,7 +137,7 @@ int GameStatistic::Current100Reward() {
 }
 
 void GameStatistic::SetReward100(bool reset) {
-    int v = reset ? 0 : Current100Reward() + 1;
+    int v = reset ? 0 : SaturatingAdd(Current100Reward(), 1);
     if (UsesServer())
         serverProgress->SetHundredStatus(v);
     else
@@ -173,7 +174,7 @@ void GameStatistic::SetCurrentBall(int value) {
 int GameStatistic::CurrentThunder() { return Prefs::GetInt(HashConst::ThunderCount); }
 
 void GameStatistic::ThunderCountChange(int count) {
-    Prefs::SetInt(HashConst::ThunderCount, CurrentThunder() + count);
+    Prefs::SetInt(HashConst::ThunderCount, SaturatingAdd(CurrentThunder(), count));
     OnUseThunder.Invoke();
 }
 

@@ -158,12 +158,12 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     EXPECT_GT(s["best"].get<int>(), 0);
     int best = s["best"].get<int>();
 
-    // The end-of-game panel offers a new game, which starts fresh.
-    game.Step(60);
-    Json panel = game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}});
-    ASSERT_TRUE(panel["ok"].get<bool>()) << panel.dump();
-    EXPECT_TRUE(panel["active"].get<bool>());
-    Json click = game.Send({{"cmd", "click"}, {"path", "Canvas/GameOver/Panel/PlayAgainButton"}});
+    // The end-of-game panel offers a continue; once its countdown has run out, a new game,
+    // which starts fresh.
+    EXPECT_EQ(s["panel"], "GameOverPanel");
+    game.Send({{"cmd", "advance"}, {"seconds", 6}});
+    const char* kRestart = "Canvas/GameOverPanel/GameOverPanelClassic/Card/GameOvergroup/RestartButton";
+    Json click = game.Send({{"cmd", "click"}, {"path", kRestart}});
     ASSERT_TRUE(click["ok"].get<bool>()) << click.dump();
     game.Step(10);
     s = game.State();
@@ -175,18 +175,24 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     EXPECT_EQ(s["launcher"]["ballCount"], 1);
     for (auto& p : s["board"]["pieces"])
         if (p["active"].get<bool>()) { EXPECT_EQ(p["saved"]["CurrentRow"], 0) << p.dump(); }
-    EXPECT_FALSE(game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}})["active"].get<bool>());
+    EXPECT_EQ(s["panel"], "");
 }
 
 TEST(Driver, BadCommandsAreAnsweredAndTheRunGoesOn) {
     TempDir data;
     GameProcess game({"--start", "classic", "--data-dir", data.path()});
-    for (const char* bad : {"not json", "{\"cmd\":\"fly\"}", "{\"cmd\":\"step\",\"frames\":-1}",
-                            "{\"cmd\":\"pointer\",\"phase\":\"down\"}", "[1,2]"}) {
+    const std::string huge = "{\"cmd\":\"state\",\"pad\":\"" + std::string(2 << 20, 'x') + "\"}";
+    for (const std::string& bad :
+         {std::string("not json"), std::string("{\"cmd\":\"fly\"}"),
+          std::string("{\"cmd\":\"step\",\"frames\":-1}"),
+          std::string("{\"cmd\":\"pointer\",\"phase\":\"down\"}"), std::string("[1,2]"),
+          std::string("{\"cmd\":\"pointer\",\"phase\":\"down\",\"x\":1e39,\"y\":0}"),
+          std::string("{\"cmd\":\"screenshot\",\"file\":\"/dev/full\"}"), huge}) {
         Json a = game.SendLine(bad);
-        ASSERT_TRUE(a.is_object()) << bad;
-        EXPECT_FALSE(a["ok"].get<bool>()) << bad;
-        EXPECT_TRUE(a["error"].is_string()) << bad;
+        std::string shown = bad.substr(0, 80);
+        ASSERT_TRUE(a.is_object()) << shown;
+        EXPECT_FALSE(a["ok"].get<bool>()) << shown;
+        EXPECT_TRUE(a["error"].is_string()) << shown;
     }
     EXPECT_TRUE(game.Step(5)["ok"].get<bool>());
 }

@@ -1,9 +1,12 @@
 // The saved classic board: entries written as the game goes, the restore and the continue.
+#include <limits>
+
 #include "engine/platform/random.h"
 #include "game/balls/ball_launcher.h"
 #include "game/balls/fake_ball.h"
 #include "game/board/item_ball.h"
 #include "game/board/item_star.h"
+#include "game/board/saved_board.h"
 #include "tests/game/board_fixture.h"
 
 using namespace game;
@@ -175,6 +178,24 @@ TEST_F(SavedBoardTest, SpawnMapSkipsAnUnknownEntryAndKeepsTheOthersTargets) {
     EXPECT_EQ(last->id, 2);
     EXPECT_NEAR(last->transform()->position().y, Cell(5, 4).y, 1e-4f);
     EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
+}
+
+TEST_F(SavedBoardTest, ASavedSizeBeyondTheStoredEntriesIsDamageAndIgnored) {
+    WriteEntry(0, 0, Cell(0, 2), 3, 0);
+    WriteEntry(1, 0, Cell(1, 2), 3, 0);
+    for (int hostile : {2000000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(hostile);
+        eng::Log::Take();
+        eng::Prefs::SetInt(HashConst::BlockSpawnedSize, hostile);
+        EXPECT_EQ(SavedBoard::Size(), 2);
+        EXPECT_TRUE(eng::Log::Contains("claims " + std::to_string(hostile) + " entries but the store holds 2"));
+    }
+    board->SpawnMap();
+    EXPECT_EQ(board->itemSpawned.size(), 2u);
+    // The next piece is numbered after the stored size, held at the largest integer.
+    board->rowsSpawned = 0;
+    board->ClassicModeProces();
+    EXPECT_EQ(Spawned(), std::numeric_limits<int>::max());
 }
 
 TEST_F(SavedBoardTest, ContinueRemovesPiecesOfSixRowStepsOrMore) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,8 +196,8 @@ TEST_F(CoreTest, PraiseCounterShowsEachPraiseOncePerTurn) {
     EXPECT_EQ(seen[0].second, UserState::GOOD);
 }
 
-TEST_F(CoreTest, ResetDataWritesExactlyTheSavedClassicKeys) {
-    // Nothing saved: the two leading and the four closing writes (SpawnedRow twice).
+TEST_F(CoreTest, ResetDataDeletesEverySavedEntryAndZeroesTheGameKeys) {
+    // Nothing saved: the game keys are written 0, nothing else appears.
     core->ResetData();
     EXPECT_EQ(store->size(), 5u);
     for (const std::string* k : {&HashConst::FistTimeOpen, &HashConst::SpawnedRow,
@@ -204,7 +206,8 @@ TEST_F(CoreTest, ResetDataWritesExactlyTheSavedClassicKeys) {
         EXPECT_TRUE(Prefs::HasKey(*k)) << *k;
     EXPECT_FALSE(Prefs::HasKey(HashConst::CurrentBall));  // the chosen skin is no part of a game
 
-    // Two saved entries, a third one beyond the count, and keys the wipe must not touch.
+    // Two saved entries, a third left beyond the count by an earlier game, look-alike keys of
+    // other kinds, and keys the wipe must not touch.
     Prefs::DeleteAll();
     const std::vector<std::string> intKeys{"BlockID", "BlockIDHit", "BlockIDAlive", "ItemType",
                                            "BlockShape", "Collum", "BallItem", "BoomType",
@@ -222,22 +225,50 @@ TEST_F(CoreTest, ResetDataWritesExactlyTheSavedClassicKeys) {
     Prefs::SetInt("CurrentBall", 3);
     Prefs::SetInt("BestScore", 120);
     Prefs::SetInt("Star", 55);
-    std::size_t before = store->size();
+    const std::vector<std::string> kept{"LevelItemType3", "LevelStar4", "BallUnlock2", "ItemTypeX", "Collum"};
+    for (auto& k : kept) Prefs::SetInt(k, 9);
+    const std::size_t before = store->size();
 
     core->ResetData();
 
-    EXPECT_EQ(store->size(), before);  // nothing new written
-    for (int i = 0; i < 2; ++i) {
-        for (auto& k : intKeys) EXPECT_EQ(Prefs::GetInt(k + std::to_string(i)), 0) << k << i;
+    EXPECT_EQ(store->size(), before - 3 * 12);
+    for (int i = 0; i < 3; ++i) {
+        for (auto& k : intKeys) EXPECT_FALSE(Prefs::HasKey(k + std::to_string(i))) << k << i;
         for (auto& k : floatKeys) EXPECT_EQ(Prefs::GetFloat(k + std::to_string(i)), 0.f) << k << i;
     }
-    for (auto& k : intKeys) EXPECT_EQ(Prefs::GetInt(k + "2"), 7) << k;
     for (auto& k : {"BlockSpawnedSize", "SpawnedRow", "fistTimePlayGame", "TotalBall",
                     "CurrentScore"})
         EXPECT_EQ(Prefs::GetInt(k), 0) << k;
     EXPECT_EQ(Prefs::GetInt("CurrentBall"), 3);
     EXPECT_EQ(Prefs::GetInt("BestScore"), 120);
     EXPECT_EQ(Prefs::GetInt("Star"), 55);
+    for (auto& k : kept) EXPECT_EQ(Prefs::GetInt(k), 9) << k;
+
+    // A hostile size costs nothing and creates nothing.
+    Prefs::SetInt("BlockSpawnedSize", 1000000);
+    const std::size_t small = store->size();
+    core->ResetData();
+    EXPECT_EQ(store->size(), small);
+}
+
+TEST_F(CoreTest, StoredCountersSaturateInsteadOfWrapping) {
+    const int max = std::numeric_limits<int>::max();
+    Prefs::SetInt(HashConst::CurrentScore, max - 1);
+    GameStatistic::SetClassicScore(5);
+    EXPECT_EQ(GameStatistic::CurrentClassicScore(), max);
+    Prefs::SetInt(HashConst::ThunderCount, max - 50);
+    GameStatistic::ThunderCountChange(100);
+    EXPECT_EQ(GameStatistic::CurrentThunder(), max);
+    Prefs::SetInt(HashConst::rewardLevel, max);
+    GameStatistic::SetReward(false);
+    EXPECT_EQ(GameStatistic::CurrentReward(), max);
+    GameStatistic::Set100BallScore(max);
+    GameStatistic::Set100BallScore(max);
+    EXPECT_EQ(GameStatistic::Mode100Score(), max);
+    GameStatistic::SetClassicScore(-max);
+    GameStatistic::SetClassicScore(-max);
+    GameStatistic::SetClassicScore(-max);
+    EXPECT_EQ(GameStatistic::CurrentClassicScore(), std::numeric_limits<int>::min());
 }
 
 TEST_F(CoreTest, RestartEventRestartsTheCurrentMode) {

@@ -1,0 +1,85 @@
+// The classic row step as the main thread pays for it at 3,000 saved entries: every listed
+// piece moved and its saved entry updated, a new row placed, and the frame's changes handed to
+// the store's writer (a real store file). The writer's own work is not on the main thread and
+// is waited for outside the timing. Figure: time per row step.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/random.h"
+#include "engine/pool/pool.h"
+#include "engine/scene/game_object.h"
+#include "engine/store/prefs.h"
+#include "engine/store/store.h"
+#include "engine/tween/tweens.h"
+#include "game/board/block_spawner.h"
+#include "game/board/item.h"
+#include "game/core/hash_const.h"
+#include "tests/game/game_scene_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_RowStepMainThread(benchmark::State& state) {
+    std::string dir = (fs::temp_directory_path() / "rowbreaker-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        game::testing::GameSceneRig rig;
+        auto store = eng::Store::Open(dir + "/prefs.sqlite");
+        eng::Store::SetCurrent(store.get());
+        game::BlockSpawner* board = game::BlockSpawner::instance;
+        eng::Random::Seed(1);
+        // Full rows until the board has listed the wanted number of entries, all but the last
+        // rows broken, as late in a long game.
+        board->rowsSpawned = 60;
+        while (static_cast<long>(board->itemSpawned.size()) < state.range(0)) {
+            board->ClassicModeProces();
+            for (std::size_t i = 0; i + 90 < board->itemSpawned.size(); ++i)
+                if (auto* it = board->itemSpawned[i].Get()) it->gameObject()->SetActive(false);
+        }
+        eng::Tweens::KillAll();
+        rig.scene->Frame(rig.kFrame);
+        store->Flush();
+        const int entries = eng::Prefs::GetInt(game::HashConst::BlockSpawnedSize);
+        double stepMs = 0, handOverMs = 0;
+        for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
+            board->ClassicModeProces();
+            auto t1 = std::chrono::steady_clock::now();
+            store->CommitInBackground();
+            auto t2 = std::chrono::steady_clock::now();
+            state.PauseTiming();
+            stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            handOverMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            store->Flush();
+            // Back to the same board: drop the new row and its moves.
+            for (int k = 0; k < 9 && !board->itemSpawned.empty(); ++k) {
+                if (auto* it = board->itemSpawned.back().Get()) eng::Pool::Recycle(it->gameObject());
+                board->itemSpawned.pop_back();
+            }
+            board->rowsSpawned = 60;
+            eng::Prefs::SetInt(game::HashConst::BlockSpawnedSize, entries);
+            eng::Tweens::KillAll();
+            rig.scene->Frame(rig.kFrame);
+            store->Flush();
+            state.ResumeTiming();
+        }
+        state.counters["entries"] = entries;
+        // The two parts of the figure: the row step itself and the hand-over to the writer.
+        const double n = static_cast<double>(state.iterations());
+        state.counters["stepMs"] = stepMs / n;
+        state.counters["handOverMs"] = handOverMs / n;
+        eng::Store::SetCurrent(rig.store.get());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RowStepMainThread)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

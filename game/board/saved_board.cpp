@@ -1,0 +1,81 @@
+#include "game/board/saved_board.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/platform/log.h"
+#include "engine/scene/static_reset.h"
+#include "engine/store/prefs.h"
+#include "game/core/hash_const.h"
+
+namespace game {
+
+namespace {
+
+// The number at the end of a key and the text before it; false when it has no digits.
+bool SplitNumbered(std::string_view key, std::string_view& text, int& number) {
+    std::size_t digits = 0;
+    while (digits < key.size() && key[key.size() - 1 - digits] >= '0' && key[key.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 9) return false;
+    text = key.substr(0, key.size() - digits);
+    number = 0;
+    for (char c : key.substr(key.size() - digits)) number = number * 10 + (c - '0');
+    return true;
+}
+
+// The raw size last checked and what it came to.
+int checkedRaw = -1;
+int checkedSize = 0;
+
+}  // namespace
+
+ENG_STATIC_RESET({
+    checkedRaw = -1;
+    checkedSize = 0;
+});
+
+const std::array<const std::string*, 12>& SavedBoard::EntryFields() {
+    static const std::array<const std::string*, 12> fields = {
+        &HashConst::BlockID,   &HashConst::BlockIDX,      &HashConst::BlockIDY,  &HashConst::BlockIDZ,
+        &HashConst::BlockIDHit, &HashConst::BlockIDAlive, &HashConst::ItemType,  &HashConst::BlockShape,
+        &HashConst::CurrentCollum, &HashConst::BoomType,  &HashConst::BallItem,  &HashConst::CurrentRow};
+    return fields;
+}
+
+int SavedBoard::Size() {
+    const int raw = eng::Prefs::GetInt(HashConst::BlockSpawnedSize);
+    if (raw <= 0) return 0;
+    if (raw == checkedRaw) return checkedSize;
+    // Every placed piece has its kind written, so the last entry of a sound board is held.
+    if (eng::Prefs::HasKey(HashConst::Key(HashConst::ItemType, raw - 1))) {
+        checkedRaw = raw;
+        checkedSize = raw;
+        return raw;
+    }
+    int last = -1;
+    for (const std::string& key : eng::Prefs::Keys()) {
+        std::string_view text;
+        int n = 0;
+        if (SplitNumbered(key, text, n) && text == HashConst::ItemType && n < raw) last = std::max(last, n);
+    }
+    checkedRaw = raw;
+    checkedSize = last + 1;
+    eng::Log::Warn("BlockSpawner: the saved board claims " + std::to_string(raw) + " entries but the store holds " +
+                   std::to_string(checkedSize) + "; the rest is ignored as damage");
+    return checkedSize;
+}
+
+void SavedBoard::WipeEntries() {
+    std::unordered_set<std::string_view> fields;
+    for (const std::string* f : EntryFields()) fields.insert(*f);
+    for (const std::string& key : eng::Prefs::Keys()) {
+        std::string_view text;
+        int n = 0;
+        if (SplitNumbered(key, text, n) && fields.contains(text)) eng::Prefs::DeleteKey(key);
+    }
+    eng::Prefs::SetInt(HashConst::BlockSpawnedSize, 0);
+}
+
+}  // namespace game
