@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -266,7 +267,12 @@ TEST(Menus, FiveStarsOpenTheStorePageAndTwoDoNot) {
 
 TEST(Menus, ShareWritesAPictureOfTheScreenAndHandsItToTheShareSheet) {
     Install install;
+    // Without a desktop, so that no picture viewer is started by the test.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
     GameProcess g(install.Args());
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
     ToMainMenu(g);
     Log(g);
     Click(g, "Canvas/MainMenu/Share");
