@@ -204,6 +204,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     b->textCache_ = std::make_unique<TextCache>(b->renderer_);
     b->spriteCache_ = std::make_unique<SpriteCache>(nullptr);
+    b->textCache_->SetKeepPixels(true);
     return b;
 }
 
