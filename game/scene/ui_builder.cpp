@@ -7,6 +7,7 @@
 #include "game/scene/menus_builder.h"
 #include "game/ui/main_game_screen.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/store_notice.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -21,6 +22,8 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
     BuildMainGameScreen(*ui, roots.canvas);
     BuildPausePanel(*ui, roots.canvas, MainGameManager::instance);
     BuildMenus(*ui, roots.canvas, options);
+    // Last, so that it lies over everything.
+    BuildStoreNotice(roots.canvas);
 }
 
 }  // namespace game
