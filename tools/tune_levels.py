@@ -26,10 +26,17 @@ def main():
     report = os.path.join(ROOT, "docs", "level_check.md")
     for r in range(rounds):
         subprocess.run([sys.executable, os.path.join(HERE, "level_gen.py")], check=True)
-        run = subprocess.run([os.path.join(build, "rowbreaker"), "--check-levels", "--check-out", report],
-                             capture_output=True, text=True)
-        results = [json.loads(line) for line in run.stdout.splitlines() if line.startswith('{"index"')]
-        failed = [x for x in results if not x["cleared"]]
+        # Two seeds must both clear a level: a level that only just clears with one seed would
+        # fall over at the next change to the physics or the bot.
+        failed, results = {}, []
+        for seed in (2, 1):
+            run = subprocess.run([os.path.join(build, "rowbreaker"), "--check-levels", "--seed", str(seed),
+                                  "--check-out", report], capture_output=True, text=True)
+            results = [json.loads(line) for line in run.stdout.splitlines() if line.startswith('{"index"')]
+            for x in results:
+                if not x["cleared"]:
+                    failed[x["index"]] = x
+        failed = list(failed.values())
         print("round %d: %d of %d cleared" % (r + 1, len(results) - len(failed), len(results)))
         if not failed:
             break

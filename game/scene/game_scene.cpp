@@ -6,7 +6,6 @@
 #include "game/scene/board_builder.h"
 #include "game/scene/core_builder.h"
 #include "game/scene/game_starter.h"
-#include "game/scene/play_again_panel.h"
 #include "game/scene/ui_builder.h"
 #include "game/services/audio_manager.h"
 
@@ -23,7 +22,6 @@ GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options
     BuildBoard(scene, roots, options);
     BuildBalls(scene, roots, options);
     BuildInterface(scene, roots, options);
-    PlayAgainPanel::Create(roots.canvas);
     if (!options.start.empty())
         scene.CreateObject("GameStarter")->AddComponent<GameStarter>()->mode = options.start;
     return roots;

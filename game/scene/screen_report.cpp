@@ -12,6 +12,11 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/scene/game_scene.h"
+#include "engine/time/time.h"
+#include "game/core/game_core_manager.h"
+#include "game/core/items.h"
+#include "game/core/main_game_manager.h"
+#include "game/ui/count_down.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -79,6 +84,34 @@ void DescribeScreens(Json& out) {
         for (eng::GameObject* root : scene->roots()) Walk(root, buttons, ui, cam);
     }
     out["buttons"] = std::move(buttons);
+
+    // The continue countdown on show (classic or level), with its seconds left.
+    Json countDown = nullptr;
+    if (UIManager* ui = UIManager::instance)
+        for (CountDown* cd : {ui->countDownClassic.Get(), ui->countDownLevel.Get()})
+            if (cd && cd->gameObject()->activeInHierarchy())
+                countDown = Json{{"path", cd->gameObject()->transform()->Path()},
+                                 {"running", cd->startCountDown},
+                                 {"value", cd->timeCountDown}};
+    out["countDown"] = std::move(countDown);
+
+    Json boosters = Json::object();
+    for (Items it : {Items::TNT, Items::Laze, Items::Thunder, Items::_100, Items::Bar})
+        boosters[ItemsName(it)] = MainGameManager::Stock(it);
+    out["boosters"] = std::move(boosters);
+    out["boosterFlags"] = Json{{"isUsingTNT", MainGameManager::isUsingTNT},
+                               {"isUsingLaze", MainGameManager::isUsingLaze},
+                               {"isUsingThunder", MainGameManager::isUsingThunder},
+                               {"isUsingBar", MainGameManager::isUsingBar},
+                               {"isBottomBarActive", MainGameManager::instance &&
+                                                         MainGameManager::instance->isBottomBarActive}};
+    bool skip = false;
+    if (MainGameManager* m = MainGameManager::instance)
+        if (eng::Button* b = m->skipTurnBtn.Get()) skip = b->gameObject()->activeInHierarchy();
+    out["skipVisible"] = skip;
+    // Paused: the pause state, and the game clock stopped once the panel has arrived.
+    out["paused"] = GameCoreManager::GAMESTATE() == GameState::PAUSE;
+    out["clockStopped"] = eng::Time::timeScale() == 0;
 }
 
 }  // namespace game

@@ -3,8 +3,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "game/balls/ball_launcher.h"
+#include "game/balls/keyboard_aim.h"
 #include "game/core/main_game_manager.h"
 #include "game/scene/menus_builder.h"
+#include "game/ui/game_over_panel.h"
 #include "game/ui/main_game_screen.h"
 #include "game/ui/pause_panel.h"
 #include "game/ui/store_notice.h"
@@ -21,9 +24,13 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
     // Screens and panels, back to front: each builder registers what it makes.
     BuildMainGameScreen(*ui, roots.canvas);
     BuildPausePanel(*ui, roots.canvas, MainGameManager::instance);
+    BuildGameOverPanel(*ui, roots.canvas);
     BuildMenus(*ui, roots.canvas, options);
     // Last, so that it lies over everything.
     BuildStoreNotice(roots.canvas);
+
+    // Desktop aiming from the keyboard and the wheel.
+    if (BallLauncher* launcher = BallLauncher::instance) launcher->gameObject()->AddComponent<KeyboardAim>();
 }
 
 }  // namespace game

@@ -1,11 +1,30 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/static_reset.h"
 #include "engine/store/prefs.h"
 #include "engine/tween/tweens.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/animator.h"
+#include "engine/render/text_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "game/ads/ads_manager.h"
+#include "game/balls/ball_launcher.h"
+#include "game/balls/ball_return.h"
 #include "game/core/game_core_manager.h"
+#include "game/core/game_statistic.h"
+#include "game/core/hash_const.h"
+#include "game/core/server_progress.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_star_bar.h"
+#include "game/services/audio_manager.h"
+#include "game/ui/count_down.h"
+#include "game/ui/reward_notice.h"
 #include "game/ui/ui_animation_fly_in.h"
 
 namespace game {
@@ -25,6 +44,8 @@ void UIManager::OnDestroy() {
 void UIManager::Unsubscribe() {
     for (auto& [hook, id] : subs_) hook->Unsubscribe(id);
     subs_.clear();
+    if (starSub_) LevelStarBar::OnStarProcess.Unsubscribe(starSub_);
+    starSub_ = 0;
 }
 
 // ---- the registry ----
@@ -130,9 +151,11 @@ void UIManager::Start() {
         SetActive(welcomeImage, false);
     }
     SetActive(mainMenu, true);
-    SetActive(pauseMenu, false);
-    SetActive(gameOverPanel, false);
-    SetActive(shopMenu, false);
+    // The panels close at the end of this first frame, once every panel component has had
+    // its first run (the bonus notice wires its buttons then).
+    hidePanels_ = true;
+    SetLevelReward();
+    Set100BallReward();
 
     auto sub = [this](eng::Hook<>& hook, std::function<void()> fn) {
         subs_.push_back({&hook, hook.Subscribe(std::move(fn))});
@@ -140,10 +163,30 @@ void UIManager::Start() {
     sub(GameCoreManager::ActionOnIdle, [this] { Idle(); });
     sub(GameCoreManager::ActionOnPrePlay, [this] { PrePlay(); });
     sub(GameCoreManager::ActionOnInitClassicMode, [this] { Init(GameCoreManager::playeMode); });
-    sub(GameCoreManager::ActionOnInitLevelMode, [this] { Init(GameCoreManager::playeMode); });
-    sub(GameCoreManager::ActionOnInit100BallMode, [this] { Init(GameCoreManager::playeMode); });
+    sub(GameCoreManager::ActionOnInitLevelMode, [this] {
+        Init(GameCoreManager::playeMode);
+        Restart();
+    });
+    sub(GameCoreManager::ActionOnInit100BallMode, [this] {
+        Init(GameCoreManager::playeMode);
+        Restart();
+    });
     sub(GameCoreManager::ActionOnPrePlay, [this] { Play(); });
     sub(GameCoreManager::ActionOnPlay, [this] { Play(); });
+    sub(GameCoreManager::ActionOnGameOver, [this] { GameOver(GameCoreManager::playeMode); });
+    sub(LevelStarBar::OnBarChange, [this] { ShowStarBar(); });
+    starSub_ = LevelStarBar::OnStarProcess.Subscribe([this](int t) {
+        if (t >= 0 && t < static_cast<int>(starsAnim.size()))
+            if (eng::Animator* a = starsAnim[t].Get()) a->Play("starProcess");
+    });
+}
+
+void UIManager::LateUpdate() {
+    if (!hidePanels_) return;
+    hidePanels_ = false;
+    if (GameCoreManager::GAMESTATE() != GameState::PAUSE) SetActive(pauseMenu, false);
+    if (GameCoreManager::GAMESTATE() != GameState::GAMEOVER) SetActive(gameOverPanel, false);
+    SetActive(shopMenu, false);
 }
 
 void UIManager::AfterWelcome() {
@@ -187,10 +230,14 @@ void UIManager::Play() {
     SetActive(mainMenu, false);
     SetActive(shopMenu, false);
     SetActive(pauseMenu, false);
+    SetActive(highScorePartcle, false);
     SetActive(mainGame, true);
+    for (const eng::ObjectRef& star : starsResultAnim) SetActive(star, false);
 }
 
 void UIManager::MainMenuCallBack() {
+    SetLevelReward();
+    Set100BallReward();
     GameCoreManager::SetGAMESTATE(GameState::IDLE);
     if (mainMenu) return;
     // No main menu in this build of the scene: the way back to it is a fresh classic game,
@@ -210,5 +257,316 @@ void UIManager::Shop(bool goToShop) {
     if (goToShop) FlyIn(kShopMenu);
     else FlyOut(kShopMenu);
 }
+
+// ---- set-up of a level or 100-balls game ----
+
+void UIManager::ResetStars() {
+    for (auto& star : starsAnim)
+        if (eng::Animator* a = star.Get()) a->Play("starNomal");
+}
+
+void UIManager::ShowStarBar() {
+    eng::Slider* bar = sliderStar.Get();
+    if (bar) {
+        bar->SetMaxValue(static_cast<float>(std::max(LevelStarBar::maxValue, 1)));
+        bar->SetValueWithoutNotify(static_cast<float>(LevelStarBar::value));
+    }
+    if (LevelStarBar::starsLit == 0) ResetStars();
+}
+
+void UIManager::Restart() {
+    if (GameCoreManager::playeMode == 1) {
+        if (eng::Slider* bar = sliderStar.Get()) bar->SetValueWithoutNotify(0);
+        ResetStars();
+        BallReturn::totalBallReturn = 0;
+        LevelManager::SetlevelClear(false);
+        if (BallLauncher::instance) BallLauncher::instance->ableToLaunch = true;
+    } else if (GameCoreManager::playeMode == 2) {
+        Restart100Ball();
+    }
+    SetLevelReward();
+    Set100BallReward();
+}
+
+void UIManager::Restart100Ball() {
+    BallReturn::totalBallReturn = 0;
+    GameCoreManager::SetGAMESTATE(GameState::INIT_100BALLS);
+    if (BallLauncher::instance) BallLauncher::instance->ableToLaunch = true;
+    Set100BallReward();
+}
+
+void UIManager::NextLevel() {
+    if (eng::Slider* bar = sliderStar.Get()) bar->SetValueWithoutNotify(0);
+    ResetStars();
+    BallReturn::totalBallReturn = 0;
+    if (BallLauncher::instance) BallLauncher::instance->ableToLaunch = true;
+    SetLevelReward();
+    // The catalogue picks the entry (the next one after a clear) and starts it.
+    if (LevelManager::instance && LevelManager::instance->NextLevel()) return;
+    eng::Log::Line("next level: the catalogue could not start a level");
+}
+
+// ---- the star bar ----
+
+void UIManager::SetSliderMaxValue(int maxValue) { LevelStarBar::SetSliderMaxValue(maxValue); }
+void UIManager::SetSliderValue(int value) { LevelStarBar::SetSliderValue(value); }
+void UIManager::SetLevelStarProcess(int trigger, bool saveScore) {
+    LevelStarBar::SetLevelStarProcess(trigger, saveScore);
+}
+
+// ---- reward bars ----
+
+void UIManager::SetLevelReward() {
+    if (eng::Slider* s = levelRewardSlide.Get()) {
+        s->SetMinValue(0);
+        s->SetMaxValue(10);
+        s->SetValueWithoutNotify(static_cast<float>(GameStatistic::CurrentReward()));
+    }
+}
+
+void UIManager::Set100BallReward() {
+    if (eng::Slider* s = _100BallRewardSlider.Get()) {
+        s->SetMinValue(0);
+        s->SetMaxValue(10);
+        s->SetValueWithoutNotify(static_cast<float>(GameStatistic::Current100Reward()));
+    }
+}
+
+// ---- the game-over panel ----
+
+void UIManager::Test() {
+    int m = GameCoreManager::playeMode;
+    SetActive(gameOverPanelClassic, m == 0);
+    SetActive(gameOverPanelLevel, m == 1);
+    SetActive(gameOverPanel100ball, m == 2);
+}
+
+void UIManager::GameOver(int m) {
+    Test();
+    SetActive(gameOverPanel, true);
+    if (m == 2) {
+        Do100RewardProcess();
+        return;
+    }
+    if (m == 1 && LevelManager::levelClear()) {
+        LevelCleared();
+        return;
+    }
+    if (m == 1) {
+        if (GameStatistic::timeContinuePlayLevelMode != 0) {
+            DoLevelFaild();
+            return;
+        }
+        GameStatistic::timeContinuePlayLevelMode = 1;
+        CountDown* cd = countDownLevel.Get();
+        if (!cd) {
+            DoLevelFaild();
+            return;
+        }
+        cd->gameObject()->SetActive(true);
+        eng::ObjectRef self(gameObject());
+        cd->StartCountDown(
+            [this, self] {
+                if (!self.Get()) return;
+                SetActive(countDownScreen, true);
+                SetActive(removeLineLevel, true);
+                SetActive(resultScreen, false);
+            },
+            [this, self] {
+                if (!self.Get()) return;
+                GameStatistic::timeContinuePlayLevelMode = 0;
+                SetActive(countDownScreen, false);
+                SetActive(resultScreen, true);
+                SetLevelGameOVerResult();
+                if (AudioManager::instance) AudioManager::PlayOneShot(AudioManager::instance->levelFaild);
+                if (CountDown* c = countDownLevel.Get()) c->gameObject()->SetActive(false);
+            });
+        return;
+    }
+    // Classic.
+    if (GameStatistic::timeContinuePlayClassicMode != 0) {
+        DoClassicModeFaild();
+        return;
+    }
+    GameStatistic::timeContinuePlayClassicMode = 1;
+    CountDown* cd = countDownClassic.Get();
+    if (!cd) {
+        DoClassicModeFaild();
+        return;
+    }
+    cd->gameObject()->SetActive(true);
+    eng::ObjectRef self(gameObject());
+    cd->StartCountDown(
+        [this, self] {
+            if (!self.Get()) return;
+            SetActive(scoreGroup, false);
+            SetActive(gameOvergroup, false);
+            SetActive(removeLine, true);
+            SetActive(continoueGroup, true);
+        },
+        [this, self] {
+            if (!self.Get()) return;
+            GameStatistic::timeContinuePlayClassicMode = 0;
+            SetActive(scoreGroup, true);
+            SetActive(gameOvergroup, true);
+            SetActive(removeLine, false);
+            SetActive(continoueGroup, false);
+            SetClassicScore();
+            if (CountDown* c = countDownClassic.Get()) {
+                if (auto* src = c->gameObject()->GetComponent<eng::AudioSource>()) src->Stop();
+                c->gameObject()->SetActive(false);
+            }
+        });
+}
+
+void UIManager::LevelCleared() {
+    if (AudioManager::instance) AudioManager::PlayOneShot(AudioManager::instance->levelClear);
+    SetActive(countDownScreen, false);
+    SetActive(resultScreen, true);
+    const int reward = GameStatistic::CurrentReward();
+    if (eng::Slider* s = levelRewardSlide.Get()) s->SetValueWithoutNotify(static_cast<float>(reward));
+    if (reward % 5 != 0) {
+        SetLevelGameOVerResult();
+        return;
+    }
+    int amount;
+    if (reward % 10 != 0) {
+        if (eng::Prefs::GetInt("reward10") != 0) {
+            SetLevelGameOVerResult();
+            return;
+        }
+        eng::Prefs::SetInt("reward10", 1);
+        eng::Prefs::SetInt("reward20", 0);
+        AdsManager::reward = RewardType::Bonus10Star;
+        amount = 10;
+    } else {
+        if (eng::Prefs::GetInt("reward20") != 0) {
+            SetLevelGameOVerResult();
+            return;
+        }
+        eng::Prefs::SetInt("reward20", 1);
+        eng::Prefs::SetInt("reward10", 0);
+        AdsManager::reward = RewardType::Bonus25Star;
+        amount = 25;
+        GameStatistic::SetReward(true);
+    }
+    RewardNotice* notice = rewardNotice.Get();
+    if (!notice) {
+        SetLevelGameOVerResult();
+        return;
+    }
+    notice->SetReward(amount);
+    notice->gameObject()->SetActive(true);
+    if (auto* anim = notice->GetComponent<UIAnimationFlyIn>()) anim->DoShow();
+}
+
+void UIManager::DoClassicModeFaild() {
+    GameStatistic::timeContinuePlayClassicMode = 0;
+    SetActive(scoreGroup, true);
+    SetActive(gameOvergroup, true);
+    SetActive(removeLine, false);
+    SetActive(continoueGroup, false);
+    SetClassicScore();
+    if (CountDown* c = countDownClassic.Get()) c->gameObject()->SetActive(false);
+    AdsManager::ShowInterstitialAd();
+}
+
+void UIManager::DoLevelFaild() {
+    GameStatistic::timeContinuePlayLevelMode = 0;
+    SetLevelGameOVerResult();
+    SetActive(countDownScreen, false);
+    SetActive(resultScreen, true);
+    if (AudioManager::instance) AudioManager::PlayOneShot(AudioManager::instance->levelFaild);
+}
+
+void UIManager::SetClassicScore() {
+    const int score = eng::Prefs::GetInt(HashConst::CurrentScore);
+    SetActive(highScorePartcle, score == eng::Prefs::GetInt(HashConst::BestScore));
+    eng::AudioSource* src = countScoreSource.Get();
+    if (src && eng::Prefs::GetInt(HashConst::Sound) == 0) src->Play();
+    eng::Ref<eng::TextRenderer> label = gameScoreTxt;
+    eng::Ref<eng::AudioSource> srcRef = countScoreSource;
+    if (eng::TextRenderer* t = label.Get()) t->text = "0";
+    eng::Tweens::Float(gameObject(), 0, static_cast<float>(score), timeAnimation,
+                       [label](float v) {
+                           if (eng::TextRenderer* t = label.Get())
+                               t->text = std::to_string(static_cast<int>(v));
+                       })
+        .OnComplete([srcRef] {
+            if (eng::AudioSource* a = srcRef.Get()) a->Stop();
+        });
+}
+
+void UIManager::LightResultStar(int i) {
+    if (i < 0 || i >= static_cast<int>(starsResultAnim.size())) return;
+    SetActive(starsResultAnim[i], true);
+    if (AudioManager::instance) AudioManager::PlayOneShot(AudioManager::instance->showStarClip);
+}
+
+void UIManager::SetLevelGameOVerResult() {
+    const bool cleared = LevelManager::levelClear();
+    if (eng::TextRenderer* t = currLvelTxt.Get())
+        t->text = "Level - " + std::to_string(GameStatistic::CurrentLevel() + 1);
+    for (auto& img : starsResult)
+        if (eng::Image* i = img.Get()) i->color = eng::Color(0.5f, 0.5f, 0.5f, 1);
+    SetActive(highScorePartcle, cleared);
+    if (eng::TextRenderer* t = resultText.Get()) t->text = cleared ? "CLEAR!!!" : "FAIL";
+    if (eng::Image* img = nextOrRetryImg.Get()) {
+        img->sprite = cleared ? nextSprite : retrySprite;
+        img->color = cleared ? nextColor : retryColor;
+    }
+    if (eng::TextRenderer* t = nextOrRestryTxt.Get()) t->text = cleared ? "Next" : "Retry";
+
+    int stars;
+    if (LevelManager::LoggedIn()) {
+        ServerProgress* sp = GameStatistic::serverProgress;
+        int n = sp->unlockedLevelCount();
+        stars = GameStatistic::CurrentLevel() == n - 1 && n > 0 ? sp->unlockedLevelStar(n - 1) : 3;
+    } else {
+        stars = eng::Prefs::GetInt(HashConst::Key(HashConst::LevelStar, GameStatistic::CurrentLevel()));
+    }
+    for (const eng::ObjectRef& star : starsResultAnim) SetActive(star, false);
+    eng::ObjectRef self(gameObject());
+    auto later = [this, self](float delay, int i) {
+        eng::Tweens::DelayedCall(
+            delay, [this, self, i] {
+                if (self.Get()) LightResultStar(i);
+            },
+            /*unscaled=*/true);
+    };
+    if (cleared || stars == 3) {
+        LightResultStar(0);
+        later(0.15f, 1);
+        later(0.25f, 2);
+    } else if (stars == 2) {
+        LightResultStar(0);
+        later(0.25f, 1);
+    } else if (stars == 1) {
+        LightResultStar(0);
+    }
+    AdsManager::ShowInterstitialAd();
+}
+
+void UIManager::Do100RewardProcess() {
+    const int reward = GameStatistic::Current100Reward();
+    if (eng::Slider* s = _100BallRewardSlider.Get()) s->SetValueWithoutNotify(static_cast<float>(reward));
+    if (reward % 5 != 0) return;
+    int amount = 10;
+    if (reward % 10 != 0) {
+        AdsManager::reward = RewardType::Bonus10Star;
+    } else {
+        AdsManager::reward = RewardType::Bonus25Star;
+        amount = 25;
+        GameStatistic::SetReward100(true);
+    }
+    if (RewardNotice* notice = rewardNotice.Get()) {
+        notice->SetReward(amount);
+        notice->gameObject()->SetActive(true);
+    }
+}
+
+void UIManager::GetLeaderBoard(bool) { eng::Log::Line("leaderboard: not online in this build"); }
+
+void UIManager::GetTop3() { eng::Log::Line("top three: not online in this build"); }
 
 }  // namespace game

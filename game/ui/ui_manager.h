@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/hook.h"
 #include "engine/scene/math.h"
@@ -47,6 +48,7 @@ class AudioSource;
 namespace game {
 
 class CountDown;
+class RewardNotice;
 class UIAnimationFlyIn;
 
 enum class ScreenKind { Screen, Panel };
@@ -76,9 +78,31 @@ public:
     // The mode top bars of the in-game screen, and its button bar.
     eng::ObjectRef topUiClassic, topUiLevel, topUi100Balls, buttonMain;
 
-    // The star bar of a level game and its three stars ("starNomal", "starProcess").
+    // The star bar of a level game and its three stars ("starNomal", "starProcess"); they
+    // follow LevelStarBar, which keeps the bar's value and records the stars.
     eng::Ref<eng::Slider> sliderStar;
     std::vector<eng::Ref<eng::Animator>> starsAnim;
+
+    // The classic half of the game-over panel: the continue offer (removeLine, continoueGroup,
+    // countDownClassic) and the final score (scoreGroup, gameOvergroup, gameScoreTxt).
+    eng::ObjectRef scoreGroup, gameOvergroup, removeLine, continoueGroup, highScorePartcle;
+    eng::Ref<CountDown> countDownClassic;
+    eng::Ref<eng::TextRenderer> gameScoreTxt;
+    eng::Ref<eng::AudioSource> countScoreSource;
+    float timeAnimation = 1.f;  // seconds the final classic score counts up
+    // The level half: the continue offer (countDownScreen, removeLineLevel, countDownLevel)
+    // and the result (resultScreen with its texts, stars and the next-or-retry button).
+    eng::ObjectRef countDownScreen, removeLineLevel, resultScreen;
+    eng::Ref<CountDown> countDownLevel;
+    eng::Ref<eng::TextRenderer> currLvelTxt, resultText, nextOrRestryTxt;
+    eng::Ref<eng::Image> nextOrRetryImg;
+    eng::Sprite nextSprite, retrySprite;
+    eng::Color nextColor = eng::Color::Hex(0x2fc46b), retryColor = eng::Color::Hex(0xff8a2b);
+    std::vector<eng::Ref<eng::Image>> starsResult;  // the grey star backs
+    std::vector<eng::ObjectRef> starsResultAnim;    // the lit stars, each switched on
+    // The reward bars (0 to 10) and the bonus notice over the panel.
+    eng::Ref<eng::Slider> levelRewardSlide, _100BallRewardSlider;
+    eng::Ref<RewardNotice> rewardNotice;
 
     // Start-up: the welcome picture is shown for welcomeTime unscaled seconds, then the policy
     // screen's init runs (when set), then, once the policy was accepted ("Policy" is 1), the
@@ -114,12 +138,41 @@ public:
     void MainMenuCallBack();
     // Opens (true) or closes (false) the shop screen.
     void Shop(bool goToShop);
+    // Level and 100-balls set-up: star bar, flags and both reward bars afresh.
+    void Restart();
+    void Restart100Ball();
+    // After a level result: the next level when it was cleared, else the same one again.
+    void NextLevel();
+
+    // The game-over panel for play mode m: the continue offer (once per classic or level
+    // game), else the final panel; the level result; the 100-balls reward bar.
+    void GameOver(int playMode);
+    void DoClassicModeFaild();
+    void DoLevelFaild();
+    void SetLevelGameOVerResult();
+    // Switches the three halves of the game-over panel for the play mode, and nothing else.
+    void Test();
+    // Counts the final classic score up.
+    void SetClassicScore();
+    void Do100RewardProcess();
+    void SetLevelReward();
+    void Set100BallReward();
+
+    // The star bar (kept by LevelStarBar; these are the board's and the bricks' calls).
+    static void SetSliderMaxValue(int maxValue);
+    static void SetSliderValue(int value);
+    static void SetLevelStarProcess(int trigger, bool saveScore);
+
+    // The leaderboard window and the top-three block are filled once the game is online.
+    void GetLeaderBoard(bool reload);
+    void GetTop3();
 
     // Every interface button reports its press here (with true).
     static void OnBtnClick(bool value) { isBtnClicking = value; }
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     ~UIManager() override { UIManager::OnDestroy(); }
 
@@ -133,9 +186,15 @@ private:
     static void SetActive(const eng::ObjectRef& obj, bool on);
     void Unsubscribe();
     void AfterWelcome();
+    void ShowStarBar();
+    void ResetStars();
+    void LightResultStar(int i);
+    void LevelCleared();
 
     std::vector<Entry> screens_;
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> subs_;
+    eng::HookId starSub_ = 0;
+    bool hidePanels_ = false;
 };
 
 }  // namespace game

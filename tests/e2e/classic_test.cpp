@@ -158,12 +158,12 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     EXPECT_GT(s["best"].get<int>(), 0);
     int best = s["best"].get<int>();
 
-    // The end-of-game panel offers a new game, which starts fresh.
-    game.Step(60);
-    Json panel = game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}});
-    ASSERT_TRUE(panel["ok"].get<bool>()) << panel.dump();
-    EXPECT_TRUE(panel["active"].get<bool>());
-    Json click = game.Send({{"cmd", "click"}, {"path", "Canvas/GameOver/Panel/PlayAgainButton"}});
+    // The end-of-game panel offers a continue; once its countdown has run out, a new game,
+    // which starts fresh.
+    EXPECT_EQ(s["panel"], "GameOverPanel");
+    game.Send({{"cmd", "advance"}, {"seconds", 6}});
+    const char* kRestart = "Canvas/GameOverPanel/GameOverPanelClassic/Card/GameOvergroup/RestartButton";
+    Json click = game.Send({{"cmd", "click"}, {"path", kRestart}});
     ASSERT_TRUE(click["ok"].get<bool>()) << click.dump();
     game.Step(10);
     s = game.State();
@@ -175,7 +175,7 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
     EXPECT_EQ(s["launcher"]["ballCount"], 1);
     for (auto& p : s["board"]["pieces"])
         if (p["active"].get<bool>()) { EXPECT_EQ(p["saved"]["CurrentRow"], 0) << p.dump(); }
-    EXPECT_FALSE(game.Send({{"cmd", "find"}, {"path", "Canvas/GameOver/Panel"}})["active"].get<bool>());
+    EXPECT_EQ(s["panel"], "");
 }
 
 TEST(Driver, BadCommandsAreAnsweredAndTheRunGoesOn) {
