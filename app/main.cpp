@@ -1,9 +1,15 @@
 // Rowbreaker: the program. Parses the command line, opens the store, builds the scene and runs
 // it in a window, or headless under the driver.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -18,6 +24,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/stop_signal.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene.h"
@@ -53,6 +60,22 @@ int RunWindow(eng::Scene& scene) {
         }
     }
     return 0;
+}
+
+// Opens a command script: a file or a pipe, never a folder.
+bool OpenScript(const std::string& path, int& fd, std::string& why) {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "is a folder, not a file of commands";
+    } else {
+        return true;
+    }
+    if (fd >= 0) close(fd);
+    fd = -1;
+    return false;
 }
 
 // --check-levels: every layout through the parser, then the chosen catalogue entries played
@@ -123,9 +146,22 @@ int main(int argc, char** argv) {
                      "are unset); use --headless to run without one\n");
         return 1;
     }
+    // A script is opened before anything starts, so a bad one stops the program at once.
+    int scriptFd = -1;
+    if (!o.script.empty()) {
+        std::string why;
+        if (!OpenScript(o.script, scriptFd, why)) {
+            std::fprintf(stderr, "rowbreaker: --script %s: %s\n", o.script.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    eng::StopSignal::Install();
     if (!o.dataDir.empty()) eng::Paths::SetDataDir(o.dataDir);
     eng::Paths::StartLogFile();
-    if (!o.config.empty()) eng::Settings::LoadFile(o.config);
+    if (std::string why; !o.config.empty() && !eng::Settings::LoadFile(o.config, &why)) {
+        std::fprintf(stderr, "rowbreaker: --config %s: %s\n", o.config.c_str(), why.c_str());
+        return 2;
+    }
     if (!o.clock.empty() && !eng::Clock::SetFixed(o.clock)) {
         std::fprintf(stderr, "rowbreaker: --clock takes a local time such as 2026-12-23T10:00:00+07:00\n");
         return 2;
@@ -200,22 +236,18 @@ int main(int argc, char** argv) {
                 summary["simulatedPerRealSecond"] = real > 0 ? eng::Time::time() / real : 0;
                 summary["longestFrameMs"] = longest;
                 summary["longestRowStepFrameMs"] = longestRowStep;
+                if (eng::StopSignal::requested()) summary["stopped"] = eng::StopSignal::name();
                 std::cout << summary.dump() << std::endl;
-            } else if (!o.script.empty()) {
-                std::ifstream in(o.script);
-                if (!in) {
-                    std::fprintf(stderr, "rowbreaker: cannot read %s\n", o.script.c_str());
-                    rc = 2;
-                } else {
-                    driver.Run(in, std::cout);
-                }
             } else {
-                driver.Run(std::cin, std::cout);
+                driver.Run(scriptFd >= 0 ? scriptFd : STDIN_FILENO, std::cout);
             }
         } else {
             rc = RunWindow(scene);
         }
     }
+    if (scriptFd >= 0) close(scriptFd);
+    if (eng::StopSignal::requested())
+        eng::Log::Line(std::string("Stopped by ") + eng::StopSignal::name() + "; progress saved");
     store.reset();
     return rc;
 }

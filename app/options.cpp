@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <set>
 
 namespace app {
 
@@ -47,8 +48,10 @@ const char* Usage() {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        seen.insert(a);
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -111,6 +114,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    // Options that would otherwise be given and then silently do nothing.
+    auto given = [&](const char* name) { return seen.count(name) > 0; };
+    if (given("--data-dir") && o.dataDir.empty()) error = "--data-dir needs a folder";
+    else if (given("--config") && o.config.empty()) error = "--config needs a file";
+    else if (given("--script") && o.script.empty()) error = "--script needs a file";
+    else if (!o.script.empty() && !o.headless)
+        error = "--script needs --headless (a window reads the mouse, not a script)";
+    else if (given("--frame-time") && !o.headless)
+        error = "--frame-time needs --headless (a window runs at the display's pace)";
+    else if (given("--turns") && (!o.autoplay || !o.headless))
+        error = "--turns needs --headless and --autoplay (it ends a bot's run after N turns)";
+    if (!error.empty()) return std::nullopt;
     return o;
 }
 

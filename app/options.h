@@ -26,7 +26,8 @@ struct Options {
     int width = 540, height = 960;
 };
 
-// Parses argv. On a bad option returns nullopt and sets `error`.
+// Parses argv. On a bad option, or one that would do nothing with the others given (--script
+// without --headless...), returns nullopt and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,25 @@ Device& Dev() {
     return d;
 }
 
+// ALSA reports every failed step of opening a missing card on standard error (sixteen lines
+// for one missing device). Our own line says what matters, so its reports are silenced: the
+// library SDL loads is the one loaded here, and it keeps the handler.
+void DropAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!lib) return;  // no ALSA here: nothing to silence
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(DropAlsaReport);
+}
+
 void OpenDevice(Device& d) {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Line(std::string("Audio: no sound device (") + SDL_GetError() + "), sound is off");
         return;

@@ -1,11 +1,14 @@
 #include "engine/driver/driver.h"
 
+#include <cfloat>
 #include <cmath>
-#include <istream>
 #include <ostream>
+#include <vector>
 
+#include "engine/driver/line_reader.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
+#include "engine/platform/stop_signal.h"
 #include "engine/store/prefs.h"
 
 namespace eng {
@@ -29,9 +32,60 @@ bool GetNumber(const Json& cmd, const char* key, double& out) {
     return std::isfinite(out);
 }
 
+// A first pass over a line that only checks its shape: well-formed JSON, objects of a few
+// members, little nesting. The ordered object the command is read into finds and inserts
+// members by a linear search, so a line of very many members would take quadratic time.
+class ShapeCheck : public nlohmann::json_sax<Json> {
+public:
+    std::string error;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t&) override {
+        if (++members_.back() <= Driver::kMaxObjectMembers) return true;
+        error = "an object has more than " + std::to_string(Driver::kMaxObjectMembers) + " members";
+        return false;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        error = "not a JSON line";
+        return false;
+    }
+
+private:
+    bool Open(bool) {
+        members_.push_back(0);
+        if (members_.size() <= Driver::kMaxDepth) return true;
+        error = "nested deeper than " + std::to_string(Driver::kMaxDepth) + " levels";
+        return false;
+    }
+    bool Close() {
+        members_.pop_back();
+        return true;
+    }
+    std::vector<std::size_t> members_;
+};
+
+// A pointer coordinate: a number no larger than a screen could be.
+bool GetCoordinate(const Json& cmd, const char* key, double& out) {
+    return GetNumber(cmd, key, out) && std::fabs(out) <= Driver::kMaxCoordinate;
+}
+
 }  // namespace
 
 Json Driver::HandleLine(const std::string& line) {
+    if (line.size() > kMaxLineBytes)
+        return Fail("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes");
+    ShapeCheck shape;
+    if (!Json::sax_parse(line, &shape)) return Fail(shape.error.empty() ? "not a JSON line" : shape.error);
     Json cmd = Json::parse(line, nullptr, false);
     if (cmd.is_discarded()) return Fail("not a JSON line");
     return Handle(cmd);
@@ -47,17 +101,22 @@ Json Driver::Handle(const Json& cmd) {
         if (cmd.contains("frames") && (!GetNumber(cmd, "frames", frames) || frames < 0 ||
                                        frames > 1e7 || frames != std::floor(frames)))
             return Fail("\"frames\" must be a whole number from 0");
-        for (long i = 0; i < static_cast<long>(frames) && !quit_; ++i) host_.StepFrame();
-        return Ok();
+        long done = 0;
+        for (; done < static_cast<long>(frames) && !quit_ && !host_.stopRequested(); ++done)
+            host_.StepFrame();
+        Json out = Ok();
+        if (done < static_cast<long>(frames)) out["frames"] = done;  // stopped early
+        return out;
     }
     if (name == "advance") {
         double seconds = 0;
         if (!GetNumber(cmd, "seconds", seconds) || seconds < 0 || seconds > 1e5)
             return Fail("\"seconds\" must be a number from 0");
         long frames = std::lround(seconds / host_.frameTime());
-        for (long i = 0; i < frames; ++i) host_.StepFrame();
+        long done = 0;
+        for (; done < frames && !host_.stopRequested(); ++done) host_.StepFrame();
         Json out = Ok();
-        out["frames"] = frames;
+        out["frames"] = done;
         return out;
     }
     if (name == "pointer") {
@@ -69,13 +128,16 @@ Json Driver::Handle(const Json& cmd) {
         else if (phase == "move") p = PointerPhase::Move;
         else if (phase == "up") p = PointerPhase::Up;
         else return Fail("\"phase\" must be down, move or up");
-        if (!GetNumber(cmd, "x", x) || !GetNumber(cmd, "y", y))
-            return Fail("\"x\" and \"y\" must be numbers");
+        if (!GetCoordinate(cmd, "x", x) || !GetCoordinate(cmd, "y", y))
+            return Fail("\"x\" and \"y\" must be numbers no larger than 1e6");
         if (cmd.contains("space") && !GetString(cmd, "space", space))
             return Fail("\"space\" must be world or screen");
         Vec2 at{static_cast<float>(x), static_cast<float>(y)};
         if (space == "world") at = host_.WorldToScreen(at);
         else if (space != "screen") return Fail("\"space\" must be world or screen");
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::fabs(at.x) > kMaxCoordinate ||
+            std::fabs(at.y) > kMaxCoordinate)
+            return Fail("the point is off any screen");
         host_.Pointer(p, at);
         Json out = Ok();
         out["screen"] = {at.x, at.y};
@@ -138,11 +200,13 @@ Json Driver::Handle(const Json& cmd) {
         double d;
         std::string s;
         if (cmd.contains("int")) {
-            if (!GetNumber(cmd, "int", d) || d != std::floor(d) || std::fabs(d) > 2147483647.0)
+            if (!GetNumber(cmd, "int", d) || d != std::floor(d) || d < -2147483648.0 ||
+                d > 2147483647.0)
                 return Fail("\"int\" must be a 32-bit whole number");
             Prefs::SetInt(key, static_cast<int>(d));
         } else if (cmd.contains("float")) {
-            if (!GetNumber(cmd, "float", d)) return Fail("\"float\" must be a number");
+            if (!GetNumber(cmd, "float", d) || std::fabs(d) > FLT_MAX)
+                return Fail("\"float\" must be a finite 32-bit number");
             Prefs::SetFloat(key, static_cast<float>(d));
         } else if (cmd.contains("string")) {
             if (!GetString(cmd, "string", s)) return Fail("\"string\" must be a text");
@@ -169,13 +233,22 @@ Json Driver::Handle(const Json& cmd) {
     return Fail("unknown command: " + name);
 }
 
-void Driver::Run(std::istream& in, std::ostream& out) {
+void Driver::Run(int fd, std::ostream& out) {
+    LineReader reader(fd, kMaxLineBytes, StopSignal::wakeFd());
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        Json answer = HandleLine(line);
+    while (!quit_ && !host_.stopRequested()) {
+        LineReader::Result got = reader.Next(line);
+        if (got == LineReader::Result::End || got == LineReader::Result::Stopped) break;
+        Json answer;
+        if (got == LineReader::Result::TooLong) {
+            answer = Fail("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes");
+        } else {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            answer = HandleLine(line);
+        }
         out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         out.flush();
+        if (!out) break;  // nobody reads the answers any more
     }
 }
 

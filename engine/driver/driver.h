@@ -1,6 +1,7 @@
 // The automation driver: JSON-line commands in, one JSON-line answer out for each.
 // It parses and checks commands; what they do to the running game is the host's business.
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,10 +29,20 @@ public:
     virtual bool Click(const std::string& path, std::string& error) = 0;
     virtual bool Type(const std::string& path, const std::string& text, std::string& error) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    // True when the program should stop (a closed window, SIGTERM): long steps end early.
+    virtual bool stopRequested() const { return Input::quitRequested(); }
 };
 
 class Driver {
 public:
+    // The longest command line taken, in bytes; a longer one is refused whole.
+    static constexpr std::size_t kMaxLineBytes = 1 << 20;
+    // The most members one JSON object of a command may have, and the deepest nesting.
+    static constexpr std::size_t kMaxObjectMembers = 256;
+    static constexpr std::size_t kMaxDepth = 32;
+    // The largest coordinate a pointer command takes (world units or pixels).
+    static constexpr double kMaxCoordinate = 1e6;
+
     explicit Driver(DriverHost& host) : host_(host) {}
 
     // Answers one command line. Never throws; bad input gets {"ok":false,"error":...}.
@@ -39,8 +50,9 @@ public:
     Json Handle(const Json& cmd);
     bool quitRequested() const { return quit_; }
 
-    // Reads lines until end of input or "quit", writing one answer line per command.
-    void Run(std::istream& in, std::ostream& out);
+    // Reads lines from a file descriptor until end of input, "quit" or a stop request
+    // (StopSignal), writing one answer line per command.
+    void Run(int fd, std::ostream& out);
 
 private:
     DriverHost& host_;

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/platform/stop_signal.h"
 #include "engine/scene/static_reset.h"
 
 namespace eng {
@@ -89,7 +90,7 @@ bool Input::GetKeyDown(Key key) {
 float Input::scrollDelta() { return S().scroll; }
 bool Input::focusLost() { return S().focusLost; }
 
-bool Input::quitRequested() { return S().quit; }
+bool Input::quitRequested() { return S().quit || StopSignal::requested(); }
 void Input::RequestQuit() { S().quit = true; }
 
 void Input::InjectPointer(PointerPhase phase, Vec2 px) {

@@ -51,7 +51,7 @@ public:
     static float scrollDelta();
     static bool focusLost();
 
-    // The window was asked to close (or the process to quit).
+    // The window was asked to close, or the process to stop (SIGTERM, SIGINT: StopSignal).
     static bool quitRequested();
     static void RequestQuit();
 

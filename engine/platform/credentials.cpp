@@ -73,8 +73,9 @@ std::optional<std::string> Credentials::Lookup(const std::string& user) {
 
 bool Credentials::Clear(const std::string& user) {
     if (!HasSessionBus()) {
-        Log::Line("credentials: no secret service (no D-Bus session); nothing to remove");
-        return true;
+        // A secret stored while the service ran may still be there: say that it stays.
+        Log::Line("credentials: no secret service (no D-Bus session); the password cannot be removed");
+        return false;
     }
     GError* error = nullptr;
     secret_password_clear_sync(Schema(), nullptr, &error, "user", user.c_str(), nullptr);

@@ -16,7 +16,8 @@ public:
     static bool Store(const std::string& user, const std::string& secret);
     // The stored secret, or nullopt when there is none or the storage cannot be reached.
     static std::optional<std::string> Lookup(const std::string& user);
-    // Removes the secret. True when none is stored afterwards.
+    // Removes the secret. True when none is stored afterwards; false when the storage cannot
+    // be reached (a secret stored before may remain).
     static bool Clear(const std::string& user);
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
+#include "engine/platform/png_writer.h"
 #include "engine/render/screen.h"
 #include "engine/render/text_cache.h"
 
@@ -266,17 +267,8 @@ bool SavePng(const PixelImage& image, const std::string& path) {
         Log::Error("Screenshot: there is no picture to save");
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
-        image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error(std::string("Screenshot: ") + SDL_GetError());
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    return PngWriter::Write(path, image.width, image.height, image.rgba.data(), image.width * 4,
+                            true);
 }
 
 }  // namespace eng

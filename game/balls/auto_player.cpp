@@ -5,6 +5,7 @@
 
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
 #include "engine/platform/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/static_reset.h"
@@ -110,7 +111,9 @@ void AutoPlayer::Start() {
     if (!launcher) launcher = BallLauncher::instance;
     auto turnDone = [this] {
         ++turnsPlayed;
+        longestTurn = std::max(longestTurn, turnTime_);
         turnTime_ = 0;
+        seenOutside_.clear();
     };
     returnSub_ = BallReturn::OnAllBallReturn.Subscribe(turnDone);
     skipSub_ = BallLauncher::OnSkipTurn.Subscribe(turnDone);
@@ -309,8 +312,31 @@ Vec2 AutoPlayer::ChooseDirection() const {
     return bestDir;
 }
 
+void AutoPlayer::WatchBalls() {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    // The field is what the camera shows; a ball beyond it by more than its size got out.
+    constexpr float kMargin = 0.5f;
+    Vec3 lo = cam->ScreenToWorldPoint({0, 0, 0});
+    Vec3 hi = cam->ScreenToWorldPoint(
+        {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()), 0});
+    seenOutside_.resize(launcher->balls.size(), false);
+    for (std::size_t i = 0; i < launcher->balls.size(); ++i) {
+        Ball* b = launcher->balls[i].Get();
+        if (!b || seenOutside_[i] || !b->gameObject()->activeInHierarchy()) continue;
+        Vec3 p = b->transform()->position();
+        bool inside = std::isfinite(p.x) && std::isfinite(p.y) && p.x > lo.x - kMargin &&
+                      p.x < hi.x + kMargin && p.y > lo.y - kMargin && p.y < hi.y + kMargin;
+        if (!inside) {
+            seenOutside_[i] = true;
+            ++ballsOutsideField;
+        }
+    }
+}
+
 void AutoPlayer::Update() {
     if (!launcher || finished()) return;
+    WatchBalls();
     if (GameCoreManager::GAMESTATE() != GameState::PLAY) {
         phase_ = Phase::Waiting;
         return;
@@ -320,6 +346,8 @@ void AutoPlayer::Update() {
         wait_ = 0;
         turnTime_ += eng::Time::deltaTime();
         if (turnTime_ > skipAfter) {
+            ++turnsSkipped;
+            longestTurn = std::max(longestTurn, turnTime_);
             turnTime_ = 0;
             launcher->Skip();
         }

@@ -38,6 +38,12 @@ public:
     int shotsFired = 0;
     int gamesLost = 0;
     bool gameEnded = false;  // the game reached GAMEOVER while the bot played (and stays over)
+    // What a long run watches for: turns that ran past skipAfter and were skipped, the longest
+    // turn (game seconds from the shot until every ball is back), and balls seen outside the
+    // camera's view of the field (each ball counted once per turn).
+    int turnsSkipped = 0;
+    float longestTurn = 0;
+    int ballsOutsideField = 0;
 
     // What tracing one shot found.
     struct ShotTrace {
@@ -79,12 +85,14 @@ private:
         int balls = 1;
     };
     Field ReadField() const;
+    void WatchBalls();
     ShotTrace Trace(eng::Vec2 origin, eng::Vec2 dir, const Field& field) const;
 
     enum class Phase { Waiting, Pressed, Dragged };
     Phase phase_ = Phase::Waiting;
     float wait_ = 0;
     float turnTime_ = 0;
+    std::vector<bool> seenOutside_;  // by ball index, this turn
     eng::Vec3 aim_{};
     eng::HookId returnSub_ = 0, skipSub_ = 0, overSub_ = 0;
 };

@@ -211,6 +211,9 @@ Json AutoplaySummary() {
         out["shots"] = bot->shotsFired;
         out["gamesLost"] = bot->gamesLost;
         out["gameEnded"] = bot->gameEnded;
+        out["turnsSkipped"] = bot->turnsSkipped;
+        out["longestTurnSeconds"] = bot->longestTurn;
+        out["ballsOutsideField"] = bot->ballsOutsideField;
     }
     out["simulatedSeconds"] = eng::Time::time();
     out["frames"] = eng::Time::frameCount();

@@ -181,12 +181,18 @@ TEST(ClassicGame, TheBotPlaysUntilABrickReachesTheBottom) {
 TEST(Driver, BadCommandsAreAnsweredAndTheRunGoesOn) {
     TempDir data;
     GameProcess game({"--start", "classic", "--data-dir", data.path()});
-    for (const char* bad : {"not json", "{\"cmd\":\"fly\"}", "{\"cmd\":\"step\",\"frames\":-1}",
-                            "{\"cmd\":\"pointer\",\"phase\":\"down\"}", "[1,2]"}) {
+    const std::string huge = "{\"cmd\":\"state\",\"pad\":\"" + std::string(2 << 20, 'x') + "\"}";
+    for (const std::string& bad :
+         {std::string("not json"), std::string("{\"cmd\":\"fly\"}"),
+          std::string("{\"cmd\":\"step\",\"frames\":-1}"),
+          std::string("{\"cmd\":\"pointer\",\"phase\":\"down\"}"), std::string("[1,2]"),
+          std::string("{\"cmd\":\"pointer\",\"phase\":\"down\",\"x\":1e39,\"y\":0}"),
+          std::string("{\"cmd\":\"screenshot\",\"file\":\"/dev/full\"}"), huge}) {
         Json a = game.SendLine(bad);
-        ASSERT_TRUE(a.is_object()) << bad;
-        EXPECT_FALSE(a["ok"].get<bool>()) << bad;
-        EXPECT_TRUE(a["error"].is_string()) << bad;
+        std::string shown = bad.substr(0, 80);
+        ASSERT_TRUE(a.is_object()) << shown;
+        EXPECT_FALSE(a["ok"].get<bool>()) << shown;
+        EXPECT_TRUE(a["error"].is_string()) << shown;
     }
     EXPECT_TRUE(game.Step(5)["ok"].get<bool>());
 }

@@ -77,6 +77,22 @@ public:
         if (answer.empty()) return nullptr;
         return Json::parse(answer, nullptr, false);
     }
+    // Sends one command without waiting for its answer.
+    void SendAsync(const Json& cmd) {
+        if (!in_) return;
+        std::fprintf(in_, "%s\n", cmd.dump().c_str());
+        std::fflush(in_);
+    }
+    // Sends a signal and waits for the program to end, its standard input still open; returns
+    // its exit status, or 128 + the signal that ended it.
+    int SignalAndWait(int sig) {
+        if (pid_ <= 0 || waited_) return -1;
+        kill(pid_, sig);
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_) return -1;
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     Json Step(int frames) { return Send({{"cmd", "step"}, {"frames", frames}}); }
     Json State() { return Send({{"cmd", "state"}}); }
 

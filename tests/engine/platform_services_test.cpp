@@ -2,12 +2,14 @@
 // the PNG writer and credential storage (a real gnome-keyring when tools/test.sh runs us).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -449,6 +451,33 @@ TEST(PngWriter, WritesRgbOrRgbaAndReplacesTheFileWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 }
 
+// A write that fails part way (a full disk, here a file size limit in a child process) or a
+// target that is not a regular file is reported and leaves no file and no partial copy behind.
+TEST(PngWriterDeathTest, AFailedWriteIsReportedAndLeavesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir tmp;
+    auto px = Pixels(64, 64, 3);
+    auto body = [&] {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+        rlimit small{200, 200};
+        setrlimit(RLIMIT_FSIZE, &small);
+        Log::Take();
+        bool written = PngWriter::Write((tmp.path() / "full.png").string(), 64, 64, px.data());
+        bool none = std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()) == 0;
+        std::exit(!written && none && Log::Contains("png: cannot write") ? 0 : 1);
+    };
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(0), "");
+
+    struct stat before {};
+    ASSERT_EQ(stat("/dev/full", &before), 0);
+    EXPECT_FALSE(PngWriter::Write("/dev/full", 64, 64, px.data()));
+    EXPECT_FALSE(PngWriter::Write(tmp.path().string(), 64, 64, px.data()));
+    struct stat after {};
+    ASSERT_EQ(stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode)) << "the device is still a device";
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 0);
+}
+
 // ---------------------------------------------------------------------------- credentials
 
 // Runs only where tools/test.sh started a throwaway gnome-keyring (ROWBREAKER_TEST_KEYRING=1);
@@ -480,7 +509,7 @@ TEST(Credentials, StoresReadsBackAndClearsInTheKeyring) {
     EXPECT_FALSE(Log::Contains("s3cret"));
 }
 
-// Without a secret service nothing is stored, the log says so, and nothing hangs. Runs in a
+// Without a secret service nothing is stored or removed, the log says so, and nothing hangs. Runs in a
 // fresh child process so that no D-Bus connection of this one is reused.
 TEST(CredentialsDeathTest, WithoutASecretServiceNothingIsStored) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -493,7 +522,10 @@ TEST(CredentialsDeathTest, WithoutASecretServiceNothingIsStored) {
             Log::Take();
             bool stored = Credentials::Store("Pass", "hunter2-secret");
             auto found = Credentials::Lookup("Pass");
-            allFine = allFine && !stored && !found && Log::Contains("not stored") &&
+            // Clearing cannot be done either, and says so rather than report success.
+            bool cleared = Credentials::Clear("Pass");
+            allFine = allFine && !stored && !found && !cleared && Log::Contains("not stored") &&
+                      Log::Contains("cannot be removed") + Log::Contains("could not remove") == 1 &&
                       !Log::Contains("hunter2");
         }
         std::exit(allFine ? 0 : 1);
