@@ -332,13 +332,13 @@ eng::Template BossTemplate() {
         GameObject* inner = Child(go, "Face");
         AddSprite(inner, Sprite::Make(SpriteShape::RoundedSquare, Color::Hex(0x5a1fb3), "bossFace"),
                   {1.45f, 0.9f}, kOrderBrick + 1);
-        for (float x : {-0.38f, 0.38f}) {
-            GameObject* eye = Child(go, "Eye", {x, 0.18f, 0});
-            AddSprite(eye, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffe066)), {0.2f, 0.2f},
+        for (float x : {-0.42f, 0.42f}) {
+            GameObject* eye = Child(go, "Eye", {x, 0.28f, 0});
+            AddSprite(eye, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffe066)), {0.16f, 0.16f},
                       kOrderBrick + 2);
         }
-        GameObject* label = Child(go, "Number", {0, -0.18f, 0});
-        auto* text = label->AddComponent<eng::TextRenderer>("1000", 0.4f);
+        GameObject* label = Child(go, "Number", {0, -0.1f, 0});
+        auto* text = label->AddComponent<eng::TextRenderer>("1000", 0.32f);
         text->bold = true;
         text->color = Color::White();
         text->sortingOrder = kOrderLabel;
