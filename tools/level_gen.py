@@ -269,7 +269,7 @@ def make_normal(n, total, seed, tuning=None):
 
     # Balls: enough to clear the figure in the turns the field gives.
     turns = max(9 - (total_rows - bonus_rows), 3) + bonus_rows // 2
-    hits_per_ball = 3.0 + 1.5 * (1 - d)  # hits a ball lands on average in a turn
+    hits_per_ball = 3.6 + 1.6 * (1 - d)  # hits a ball lands on average in a turn
     balls = int(math.ceil(total_hits / (hits_per_ball * turns))) + 2
     if boss:
         balls = max(balls, 40)

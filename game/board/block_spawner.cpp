@@ -29,6 +29,7 @@
 #include "game/core/saturating_add.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
+#include "game/core/look_settings.h"
 #include "game/board/grild_collider.h"
 #include "game/board/item_ball.h"
 #include "game/levels/layout_parser.h"
@@ -108,6 +109,11 @@ void BlockSpawner::Start() {
     sub(GameCoreManager::ActionOnGameOver, [this] { ClearMetalItem(); });
     sub(BallLauncher::OnSkipTurn, [this] { OnEndTurn(); });
     sub(BallReturn::OnAllBallReturn, [this] { OnEndTurn(); });
+    // A palette switched in the settings recolours the bricks on the board at once.
+    sub(LookSettings::OnChange, [this] {
+        for (Item* it : DistinctPieces(itemSpawned))
+            if (auto* block = dynamic_cast<Block*>(it)) block->UpdateVisualState();
+    });
     // The floor is the ball return's object unless the scene named another one.
     if (!bottomWall && BallReturn::instance) bottomWall = BallReturn::instance->transform();
     SetUpField();
@@ -202,11 +208,7 @@ void BlockSpawner::InitClassic() {
 
 void BlockSpawner::RestoreClassic() {
     CleanScene();
-    // The rows made so far: the oldest entries have stepped down once per later row.
-    int steps = -1;
-    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i)
-        steps = std::max(steps, SavedBoardEntry(i).currentRow());
-    rowsSpawned = steps + 1;
+    rowsSpawned = eng::Prefs::GetInt(HashConst::SpawnedRow);  // the rows made so far
     if (auto* launcher = BallLauncher::instance) {
         const float floorY = bottomWall ? bottomWall->position().y : 0.f;
         launcher->transform()->SetPosition({eng::Prefs::GetFloat(HashConst::RootPos), floorY + 0.15f, 0});
@@ -308,6 +310,7 @@ void BlockSpawner::ClassicModeProces() {
 
     // 6.
     rowsSpawned += 1;
+    eng::Prefs::SetInt(HashConst::SpawnedRow, rowsSpawned);  // kept for resuming the game
 }
 
 void BlockSpawner::OnEndTurn() {
