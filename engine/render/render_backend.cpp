@@ -143,6 +143,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateWindow(int width, int height
         SetError(error, std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(b->window_, Screen::kMinWindowWidth, Screen::kMinWindowHeight);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!b->renderer_) {
         Log::Line(std::string("No accelerated renderer (") + SDL_GetError() +

@@ -11,20 +11,21 @@ ENG_STATIC_RESET({ Screen::Reset(); });
 
 PixelRect Screen::FitViewport(int windowW, int windowH) {
     if (windowW <= 0 || windowH <= 0) return {0, 0, 0, 0};
+    // Whole steps of 9 by 16 pixels: the play area is exactly 9:16 at every size, so the world
+    // it shows (and every layout taken from it) never changes with the window. A window
+    // smaller than one step still gets one.
+    const int step = std::max(1, std::min(windowW / 9, windowH / 16));
     PixelRect r;
-    if (float(windowW) / float(windowH) > kAspect) {
-        r.h = windowH;
-        r.w = std::max(1, int(std::lround(windowH * kAspect)));
-    } else {
-        r.w = windowW;
-        r.h = std::max(1, int(std::lround(windowW / kAspect)));
-    }
+    r.w = 9 * step;
+    r.h = 16 * step;
     r.x = (windowW - r.w) / 2;
     r.y = (windowH - r.h) / 2;
     return r;
 }
 
 void Screen::SetWindowSize(int windowW, int windowH) {
+    // A minimised window reports no size: the picture keeps its last one.
+    if (windowW <= 0 || windowH <= 0) return;
     windowW_ = windowW;
     windowH_ = windowH;
     viewport_ = FitViewport(windowW, windowH);

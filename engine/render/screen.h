@@ -16,6 +16,10 @@ public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
     static constexpr float kAspect = 9.f / 16.f;  // width / height of the play area
+    // The smallest window the window back end allows (a quarter of the reference size per side
+    // would make the text unreadable; a third keeps it legible).
+    static constexpr int kMinWindowWidth = 180;
+    static constexpr int kMinWindowHeight = 320;
 
     // Size of the play area (what the camera maps), in pixels.
     static int width() { return viewport_.w; }
@@ -26,9 +30,11 @@ public:
     // Where the play area sits in the window.
     static PixelRect viewport() { return viewport_; }
 
-    // The play area inside a window of this size: the largest centred 9:16 rectangle.
+    // The play area inside a window of this size: the largest centred rectangle of whole
+    // 9-by-16-pixel steps (exactly 9:16), at least one step.
     static PixelRect FitViewport(int windowW, int windowH);
-    // Set by the drawing back end whenever the output size changes.
+    // Set by the drawing back end whenever the output size changes; a size of 0 (a minimised
+    // window) keeps the last one.
     static void SetWindowSize(int windowW, int windowH);
     // Window pixel (origin top-left, as the window system reports it) to a screen point.
     static void WindowToScreen(float wx, float wy, float& sx, float& sy);

@@ -1,5 +1,6 @@
 #include "game/board/block.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/physics/collider_2d.h"
@@ -17,6 +18,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/core/look_settings.h"
 #include "game/levels/level_star_bar.h"
 #include "game/services/audio_manager.h"
 
@@ -91,18 +93,44 @@ void Block::UpdateVisualState() {
     if (text) text->text = std::to_string(hitsRemaining);
     // The band k is the smallest k >= 0 with hits <= 5k.
     int k = hitsRemaining <= 0 ? 0 : (hitsRemaining + 4) / 5;
-    if (k < static_cast<int>(colors.size())) ApplyColor(colors[k]);
+    const std::vector<eng::Color>& palette = Palette();
+    if (k < static_cast<int>(palette.size())) ApplyColor(palette[k]);
 }
 
 void Block::RandomColor() {
     if (text) text->text = std::to_string(hitsRemaining);
-    if (colors.empty()) return;
-    ApplyColor(colors[eng::Random::Range(0, static_cast<int>(colors.size()))]);
+    const std::vector<eng::Color>& palette = Palette();
+    if (palette.empty()) return;
+    ApplyColor(palette[eng::Random::Range(0, static_cast<int>(palette.size()))]);
 }
+
+const std::vector<eng::Color>& Block::Palette() const {
+    return LookSettings::ColorBlindPalette() && !safeColors.empty() ? safeColors : colors;
+}
+
+namespace {
+// WCAG relative luminance of a colour given in sRGB.
+float Luminance(eng::Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+const eng::Color kDarkNumber = eng::Color::Hex(0x0b0f1f);
+constexpr float kNumberOutline = 0.035f;  // brick units
+}  // namespace
 
 void Block::ApplyColor(eng::Color c) {
     if (spriteRenderer) spriteRenderer->color = c;
     if (spriteInside) spriteInside->color = c;
+    if (text) {
+        // White numbers, as the look has them; on a light brick where white would fade the
+        // number turns dark, and on a middling one it keeps a thin dark outline.
+        const float whiteContrast = 1.05f / (Luminance(c) + 0.05f);
+        const float alpha = text->color.a;
+        text->color = whiteContrast >= 3.f ? eng::Color::White() : kDarkNumber;
+        text->color.a = alpha;
+        text->outlineWidth = whiteContrast >= 3.f && whiteContrast < 4.5f ? kNumberOutline : 0.f;
+        text->outlineColor = eng::Color(kDarkNumber.r, kDarkNumber.g, kDarkNumber.b, 0.85f * alpha);
+    }
 }
 
 void Block::UpdateSprite(int shapeIndex) {

@@ -22,6 +22,7 @@ public:
     eng::TextRenderer* text = nullptr;  // shows hitsRemaining (found among the children)
 
     std::vector<eng::Color> colors;            // the palette, by hit band
+    std::vector<eng::Color> safeColors;        // the same bands told apart under colour blindness
     std::vector<eng::Sprite> blockShape;       // main sprite of each shape (0 is the square)
     std::vector<eng::Sprite> shapeOuntLine;    // outline sprite of each shape
     std::vector<eng::Sprite> blockInside;      // inner sprite of each shape
@@ -61,7 +62,10 @@ public:
 private:
     eng::Routine MarkerAtEndOfFrame();
     void RandomColor();
+    // Colours the brick; its number turns dark on a light colour and stays white on a dark one.
     void ApplyColor(eng::Color c);
+    // The palette in use: safeColors when the colour-blind palette is on (and set), else colors.
+    const std::vector<eng::Color>& Palette() const;
     void DoBoom(int kind);
     void SpawnBlast(const eng::Template& blast, float length, float rotation);
     void MarkDestroyed();

@@ -29,6 +29,7 @@
 #include "game/core/saturating_add.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
+#include "game/core/look_settings.h"
 #include "game/board/grild_collider.h"
 #include "game/board/item_ball.h"
 #include "game/levels/layout_parser.h"
@@ -108,6 +109,11 @@ void BlockSpawner::Start() {
     sub(GameCoreManager::ActionOnGameOver, [this] { ClearMetalItem(); });
     sub(BallLauncher::OnSkipTurn, [this] { OnEndTurn(); });
     sub(BallReturn::OnAllBallReturn, [this] { OnEndTurn(); });
+    // A palette switched in the settings recolours the bricks on the board at once.
+    sub(LookSettings::OnChange, [this] {
+        for (Item* it : DistinctPieces(itemSpawned))
+            if (auto* block = dynamic_cast<Block*>(it)) block->UpdateVisualState();
+    });
     // The floor is the ball return's object unless the scene named another one.
     if (!bottomWall && BallReturn::instance) bottomWall = BallReturn::instance->transform();
     SetUpField();

@@ -5,6 +5,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/store/prefs.h"
 #include "game/balls/ball.h"
@@ -25,6 +26,10 @@ void ItemBall::Init() {
 eng::Routine ItemBall::ShowValueAtEndOfFrame() {
     // The board sets id right after the spawn, within this frame.
     co_await eng::EndOfFrame();
+    if (valueText) {
+        const int v = GameCoreManager::playeMode == 0 ? SavedBoardEntry(id).ballItem() : 1;
+        valueText->text = v >= 1 ? "+" + std::to_string(v) : "";
+    }
     if (!spriteRenderer || sprites.empty()) co_return;
     if (GameCoreManager::playeMode == 0) {
         const int v = SavedBoardEntry(id).ballItem();

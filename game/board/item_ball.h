@@ -7,11 +7,16 @@
 #include "engine/time/routine.h"
 #include "game/board/item.h"
 
+namespace eng {
+class TextRenderer;
+}
+
 namespace game {
 
 class ItemBall : public Item {
 public:
     std::vector<eng::Sprite> sprites;  // the look for ball value 1 at 0, for value 2 at 1
+    eng::TextRenderer* valueText = nullptr;  // shows what it gives: "+1", "+2"
     bool isBlockLevelAlive = false;    // level mode: already collected
 
     void Init() override;

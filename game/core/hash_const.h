@@ -41,6 +41,10 @@ struct HashConst {
     static inline const std::string LevelShape = "LevelShape";
     static inline const std::string rewardLevel = "RewardLevel";
     static inline const std::string reward100 = "Reward100";
+    // Look settings (integers, 1 = on): bands in colours told apart under colour-vision
+    // deficiencies; no flashes, sweeping lights or sliding panels.
+    static inline const std::string ColorBlindPalette = "ColorBlindPalette";
+    static inline const std::string ReducedMotion = "ReducedMotion";
 
     // "TotalLevelBest" + the local date "MM/dd/yy" of the moment the table was first used;
     // the same text for the rest of the run (a new scene starts a new run).

@@ -20,6 +20,8 @@
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
 #include "game/board/block_spawner.h"
+#include "game/board/item.h"
+#include "game/board/item_laze.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
@@ -346,12 +348,43 @@ void MainGameManager::ThrowBomb() {
 }
 
 void MainGameManager::DropLasers() {
-    if (laze.name.empty()) {
+    BlockSpawner* board = BlockSpawner::instance;
+    if (laze.name.empty() || !board) {
         eng::Log::Line("Laser booster: no laser in this scene");
         return;
     }
-    // Dropped by the board's laser item once it is in the scene.
-    eng::Log::Line("Laser booster: lasers not wired yet");
+    std::vector<Vec3> positions = BlockSpawner::AllMapPos();
+    const std::vector<Item*> alive = BlockSpawner::CurrentAliveItem();
+    const Vec3 from = WorldUnder(tntButton.Get());
+    const float scale = board->BlockScale() * 0.5f;  // as a layout's laser on its cell
+    for (int n = 0; n < 4; ++n) {
+        // Cells held by a piece on the board are not free; cells chosen for earlier lasers
+        // stay free, so two lasers may share one.
+        std::erase_if(positions, [&](const Vec3& p) {
+            for (Item* it : alive)
+                if (it && it->gameObject()->activeInHierarchy() && it->transform()->position() == p) return true;
+            return false;
+        });
+        if (positions.empty()) {
+            eng::Log::Line("Laser booster: no free cell left for a laser");
+            return;
+        }
+        eng::GameObject* go = eng::Pool::Spawn(laze, from, board->transform());
+        go->transform()->SetLocalScale({scale, scale, scale});
+        auto* laser = go->GetComponent<ItemLaze>();
+        // Its own trigger stays off until it has landed.
+        eng::Ref<eng::Collider2D> trigger(go->GetComponent<eng::Collider2D>());
+        if (eng::Collider2D* c = trigger.Get()) c->SetEnabled(false);
+        const int r = eng::Random::Range(2, 5);
+        if (laser) {
+            laser->SetRayType(r - 2);
+            BlockSpawner::OnceTimeItem().push_back(laser);
+        }
+        const Vec3 to = positions[eng::Random::Range(0, static_cast<int>(positions.size()))];
+        eng::Tweens::Move(go->transform(), to, 0.5f).OnComplete([trigger] {
+            if (eng::Collider2D* c = trigger.Get()) c->SetEnabled(true);
+        });
+    }
 }
 
 // ---- the floor bar ----

@@ -27,6 +27,7 @@
 #include "game/board/timed_return.h"
 #include "game/scene/item_templates.h"
 #include "game/ui/background.h"
+#include "game/ui/motion_sensitive.h"
 #include "game/ui/start_wall.h"
 
 namespace game {
@@ -133,6 +134,7 @@ eng::ParticleSystem* AddBurst(GameObject* go, int count, Color start, Color end,
 // A thin flash along a blast or detector bar (it lives 0.025 s).
 void AddFlash(GameObject* go, Vec2 size, Color color) {
     AddSprite(go, Sprite::Make(SpriteShape::Rect, color), size, kOrderEffect);
+    go->AddComponent<MotionSensitive>();
 }
 
 }  // namespace
@@ -149,6 +151,14 @@ std::vector<Color> BrickPalette() {
     return palette;
 }
 
+std::vector<Color> ColorBlindBrickPalette() {
+    const Color cycle[] = {Color::Hex(0x56b4e9), Color::Hex(0xd55e00), Color::Hex(0x2f5fd0),
+                           Color::Hex(0xf0e442), Color::Hex(0xcc79a7), Color::Hex(0x009e73)};
+    std::vector<Color> palette{Color::Hex(0x8a93a6)};
+    for (int k = 1; k <= 24; ++k) palette.push_back(cycle[(k - 1) % 6]);
+    return palette;
+}
+
 eng::Template BrickBurstTemplate() {
     // Shards (the breaking brick gives them its colour) and a short white pop at the centre.
     return {"Brick Burst", [](GameObject* go) {
@@ -159,6 +169,7 @@ eng::Template BrickBurstTemplate() {
                                        SpriteShape::Glow, 1.8f, 0.f, 0.f, 0.2f);
                 flash->endSize = 2.6f;
                 flash->gravity = {0, 0};
+                pop->AddComponent<MotionSensitive>();
                 go->AddComponent<TimedReturn>()->lifeTime = 1.0f;
             }};
 }
@@ -255,6 +266,7 @@ eng::Template BrickTemplate() {
 
         GameObject* label = Child(go, "Number");
         auto* text = label->AddComponent<eng::TextRenderer>("5", 0.36f);
+        text->fitBox = {0.84f, 0.5f};  // four digits still fit the brick
         text->bold = true;
         text->color = white;
         text->sortingOrder = kOrderLabel;
@@ -293,6 +305,7 @@ eng::Template BrickTemplate() {
         block->outLine = outlineRdr;
         block->text = text;
         block->colors = BrickPalette();
+        block->safeColors = ColorBlindBrickPalette();
         for (auto& s : shapes) {
             block->blockShape.push_back(Sprite::Make(s.shape, white, s.name));
             block->shapeOuntLine.push_back(
@@ -332,13 +345,13 @@ eng::Template BossTemplate() {
         GameObject* inner = Child(go, "Face");
         AddSprite(inner, Sprite::Make(SpriteShape::RoundedSquare, Color::Hex(0x5a1fb3), "bossFace"),
                   {1.45f, 0.9f}, kOrderBrick + 1);
-        for (float x : {-0.38f, 0.38f}) {
-            GameObject* eye = Child(go, "Eye", {x, 0.18f, 0});
-            AddSprite(eye, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffe066)), {0.2f, 0.2f},
+        for (float x : {-0.42f, 0.42f}) {
+            GameObject* eye = Child(go, "Eye", {x, 0.28f, 0});
+            AddSprite(eye, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffe066)), {0.16f, 0.16f},
                       kOrderBrick + 2);
         }
-        GameObject* label = Child(go, "Number", {0, -0.18f, 0});
-        auto* text = label->AddComponent<eng::TextRenderer>("1000", 0.4f);
+        GameObject* label = Child(go, "Number", {0, -0.1f, 0});
+        auto* text = label->AddComponent<eng::TextRenderer>("1000", 0.32f);
         text->bold = true;
         text->color = Color::White();
         text->sortingOrder = kOrderLabel;
@@ -361,16 +374,20 @@ eng::Template ExtraBallTemplate() {
         auto* ring = AddSprite(go, Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a),
                                                 "ballItem1", 0.2f),
                                {0.62f, 0.62f}, kOrderItem);
-        GameObject* dot = Child(go, "Dot");
-        AddSprite(dot, Sprite::Make(SpriteShape::Circle, Color::White()), {0.26f, 0.26f},
-                  kOrderItem + 1);
+        // What it gives, inside the ring: "+1" or "+2" more balls.
+        GameObject* value = Child(go, "Value");
+        auto* valueText = value->AddComponent<eng::TextRenderer>("+1", 0.2f);
+        valueText->bold = true;
+        valueText->fitBox = {0.42f, 0.3f};  // inside the ring's hole
+        valueText->sortingOrder = kOrderItem + 1;
         auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.32f);
         trigger->isTrigger = true;
         auto* item = go->AddComponent<ItemBall>();
         item->spriteRenderer = ring;
+        item->valueText = valueText;
         item->sprites = {
             Sprite::Make(SpriteShape::Circle, Color::Hex(0x7cf29a), "ballItem1", 0.2f),
-            Sprite::Make(SpriteShape::Circle, Color::Hex(0x5fd4ff), "ballItem2", 0.34f),
+            Sprite::Make(SpriteShape::Circle, Color::Hex(0x5fd4ff), "ballItem2", 0.22f),
         };
     }};
 }
@@ -381,8 +398,14 @@ eng::Template StarTemplate() {
         GameObject* glow = Child(go, "Glow");
         AddSprite(glow, Sprite::Make(SpriteShape::Glow, Color(1, 0.85f, 0.3f, 0.5f)), {1.6f, 1.6f},
                   kOrderItem - 1);
-        auto* star = AddSprite(go, Sprite::Make(SpriteShape::Star, Color::Hex(0xffd23f), "star"),
-                               {1, 1}, kOrderItem);
+        // A coin stamped with a star: it is worth one coin, looks like the coins of the top
+        // bar, and reads unlike the small star badge that marks a blasting brick.
+        auto* star = AddSprite(go, Sprite::Make(SpriteShape::Circle, Color::Hex(0xffc83d), "star"),
+                               {0.9f, 0.9f}, kOrderItem);
+        AddSprite(Child(go, "Rim"), Sprite::Make(SpriteShape::Circle, Color::Hex(0xe0a020), "ring", 0.12f),
+                  {0.74f, 0.74f}, kOrderItem + 1);
+        AddSprite(Child(go, "Emblem", {0, -0.02f, 0}), Sprite::Make(SpriteShape::Star, Color::Hex(0xfff3c4)),
+                  {0.5f, 0.5f}, kOrderItem + 2);
         auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.5f);
         trigger->isTrigger = true;
         auto* item = go->AddComponent<ItemStar>();

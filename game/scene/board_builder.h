@@ -19,6 +19,9 @@ inline constexpr int kWallLayer = 10;
 
 // The brick palette, by hit band: band 0 (no hits left) first, then one colour per five hits.
 std::vector<eng::Color> BrickPalette();
+// The same bands in a cycle of six colours that stay apart under protanopia, deuteranopia and
+// tritanopia (they differ in lightness and along the blue-yellow axis).
+std::vector<eng::Color> ColorBlindBrickPalette();
 
 // Templates of the board's pieces and effects.
 eng::Template BrickTemplate();

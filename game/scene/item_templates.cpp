@@ -29,6 +29,7 @@
 #include "game/board/timed_return.h"
 #include "game/scene/board_builder.h"
 #include "game/scene/flat_shape.h"
+#include "game/ui/motion_sensitive.h"
 
 namespace game {
 
@@ -381,6 +382,7 @@ eng::Template TntBlastTemplate() {
                                1.2f, 0, 0, 0.45f);
         flash->endSize = 2.4f;
         flash->sortingOrder = kOrderFlash;
+        go->AddComponent<MotionSensitive>();  // the flash only: the fire and sparks are children
         GameObject* fire = Child(go, "Fire");
         auto* f = AddBurst(fire, 42, Color::Hex(0xffd166), Color(1, 0.25f, 0.05f, 0), SpriteShape::Circle,
                            0.2f, 0.5f, 2.2f, 0.8f);
@@ -466,6 +468,7 @@ eng::Animator* BuildThunderLight(GameObject* parent) {
     auto* overlay = AddSprite(go, Sprite::Make(SpriteShape::Rect, Color(0.75f, 0.85f, 1, 1)), {12, 12},
                               kOrderFlash + 5);
     overlay->color.a = 0;
+    go->AddComponent<MotionSensitive>();  // the flash over the field; the strike itself goes on
     go->AddComponent<Thunder>();
     auto* animator = go->AddComponent<eng::Animator>();
     animator->unscaled = true;

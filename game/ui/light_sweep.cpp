@@ -1,6 +1,7 @@
 #include "game/ui/light_sweep.h"
 
 #include "engine/render/animator.h"
+#include "game/core/look_settings.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void LightSweep::Awake() {
 
 void LightSweep::OnEnable() {
     CancelInvoke(kSweep);
+    if (LookSettings::ReducedMotion()) return;  // no sweeping light
     InvokeRepeating(kSweep, delayTime, repeatRate, [this] {
         if (eng::Animator* a = animator.Get()) a->SetTrigger(kSweep);
     });

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/box_collider_2d.h"
 #include "engine/render/animator.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -35,7 +37,8 @@ constexpr float kTopWallY = 3.8f;
 constexpr float kBarHeight = 5.f - kTopWallY;
 constexpr float kBarWidth = 5.625f;
 constexpr float kBoosterY = -3.95f;
-constexpr int kButtons = 10;  // sorting order of the button bar, above the top bars
+constexpr int kButtons = 10;
+constexpr int kWallLayer = 10;  // the walls' and bricks' physics layer: balls bounce off it  // sorting order of the button bar, above the top bars
 
 GameObject* Node(GameObject* parent, const std::string& name, Vec2 at = {}) {
     GameObject* go = parent->scene()->CreateObject(name, parent);
@@ -333,6 +336,22 @@ void BuildPraise(GameObject* parent) {
 }
 
 }  // namespace
+
+GameObject* BuildFloorBar(GameObject* floor) {
+    GameObject* bar = Node(floor, "BottomBar", {5.f, 0.3f});
+    bar->SetLayer(kWallLayer);
+    auto* glow = bar->AddComponent<eng::SpriteRenderer>(eng::Sprite::Make(SpriteShape::Glow, Color(0.5f, 1, 0.55f, 0.5f)),
+                                                         Vec2{1.1f, 0.9f});
+    glow->sortingOrder = 4;
+    GameObject* body = Node(bar, "Body");
+    auto* look = body->AddComponent<eng::SpriteRenderer>(eng::Sprite::Make(SpriteShape::Rect, Color::Hex(0xb8ffb0)),
+                                                         Vec2{1.f, 0.24f});
+    look->sortingOrder = 5;
+    auto* solid = bar->AddComponent<eng::BoxCollider2D>(Vec2{1.f, 0.24f});
+    solid->friction = 0;
+    solid->bounciness = 1;
+    return bar;
+}
 
 GameObject* BuildMainGameScreen(UIManager& ui, GameObject* canvas) {
     GameObject* screen = canvas->scene()->CreateObject(UIManager::kMainGame, canvas);

@@ -12,4 +12,8 @@ class UIManager;
 
 eng::GameObject* BuildMainGameScreen(UIManager& ui, eng::GameObject* canvas);
 
+// The floor bar of the bar booster under the floor object: a solid bar that balls bounce off,
+// waiting off screen until the booster slides it in.
+eng::GameObject* BuildFloorBar(eng::GameObject* floor);
+
 }  // namespace game

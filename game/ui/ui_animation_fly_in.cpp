@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
+#include "game/core/look_settings.h"
 
 namespace game {
 
@@ -21,6 +22,13 @@ void UIAnimationFlyIn::DoShow(std::function<void()> actionOnDone) {
         return;
     }
     eng::Vec3 p = mainChild->localPosition();
+    if (LookSettings::ReducedMotion()) {
+        // No slide: the panel stands in place at once.
+        p.x = 0;
+        mainChild->SetLocalPosition(p);
+        if (actionOnDone) actionOnDone();
+        return;
+    }
     p.x = outPos;
     mainChild->SetLocalPosition(p);
     eng::ObjectRef self(gameObject()), child(mainChild->gameObject());
@@ -42,6 +50,13 @@ void UIAnimationFlyIn::DoHide(std::function<void()> actionOnHideDone) {
     StopRunning();
     if (!mainChild) {
         eng::Log::Line("UIAnimationFlyIn on " + gameObject()->name() + " has no mainChild");
+        if (actionOnHideDone) actionOnHideDone();
+        return;
+    }
+    if (LookSettings::ReducedMotion()) {
+        eng::Vec3 p = mainChild->localPosition();
+        p.x = outPos;
+        mainChild->SetLocalPosition(p);
         if (actionOnHideDone) actionOnHideDone();
         return;
     }

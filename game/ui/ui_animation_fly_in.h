@@ -28,6 +28,7 @@ public:
     // calls actionOnDone. So the panel has arrived timeDelay + timeAnimation after the call.
     void DoShow(std::function<void()> actionOnDone = {});
     // Slides mainChild to outPos (back-in), then calls actionOnHideDone. Switches nothing off.
+    // With reduced motion on, both place mainChild at once and call back at once.
     void DoHide(std::function<void()> actionOnHideDone = {});
 
     // True while a show or hide is under way.

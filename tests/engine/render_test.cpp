@@ -129,6 +129,28 @@ TEST(Screen, PlayAreaIsCentredWithBarsAndWindowPointsMapIntoIt) {
     Screen::WindowToScreen(437 + 405, 720, sx, sy);
     EXPECT_FLOAT_EQ(sx, 405);
     EXPECT_FLOAT_EQ(sy, 0);
+
+    // Any window, a sliver included, shows exactly the same world: 5.625 by 10 units.
+    for (auto [w, h] : {std::pair{541, 961}, {1000, 3}, {3, 1000}, {1, 1}, {997, 1999}, {180, 320}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetWindowSize(w, h);
+        PixelRect vp = Screen::viewport();
+        EXPECT_EQ(vp.w * 16, vp.h * 9);
+        EXPECT_GE(vp.w, 9);
+        if (w >= 9 && h >= 16) {
+            EXPECT_LE(vp.w, w);
+            EXPECT_LE(vp.h, h);
+            EXPECT_TRUE(vp.w + 9 > w || vp.h + 16 > h) << "the largest that fits";
+        }
+        Camera* cam = scene.CreateObject("cam")->AddComponent<Camera>();
+        WorldRect r = cam->worldRect();
+        EXPECT_NEAR(r.width(), 5.625f, 1e-5f);
+        EXPECT_NEAR(r.height(), 10, 1e-5f);
+    }
+    // A minimised window (no size) keeps the last picture.
+    Screen::SetWindowSize(540, 960);
+    Screen::SetWindowSize(0, 0);
+    EXPECT_EQ(Screen::viewport(), (PixelRect{0, 0, 540, 960}));
 }
 
 TEST(RenderOffscreen, DrawsSpritesWhereTheCameraSaysInSortingOrder) {

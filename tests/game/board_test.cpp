@@ -1,6 +1,7 @@
 // The classic board: the row step's draws, bricks (hits, colours, lasers, blasts, scoring),
 // the danger lines and the board-wide operations.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/platform/random.h"
@@ -14,6 +15,7 @@
 #include "game/board/boss.h"
 #include "game/board/game_over_detector.h"
 #include "game/board/item_ball.h"
+#include "game/core/look_settings.h"
 #include "tests/game/board_fixture.h"
 
 using namespace game;
@@ -210,6 +212,31 @@ TEST_F(ClassicRowTest, ClassicStartBuildsTheFirstRowInsideTheInitAndPlays) {
     EXPECT_FALSE(board->borderController->gameObject()->activeSelf());
 }
 
+// A window shrunk to a sliver (or turned wide) while a row arrives: the row is laid out on
+// the same grid as every other, bricks of the same size.
+TEST_F(ClassicRowTest, RowsKeepTheGridWhateverTheWindowSize) {
+    const float s = S();
+    const eng::Vec3 first = board->GetPosition(0), last = board->GetPosition(8);
+    board->rowsSpawned = 60;  // every cell filled
+    for (auto [w, h] : {std::pair{540, 3}, {2, 960}, {1920, 400}, {541, 959}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::Screen::SetWindowSize(w, h);
+        EXPECT_NEAR(S(), s, 1e-5f);
+        EXPECT_NEAR(board->GetPosition(0).x, first.x, 1e-5f);
+        EXPECT_NEAR(board->GetPosition(8).x, last.x, 1e-5f);
+        const std::size_t before = board->itemSpawned.size();
+        board->ClassicModeProces();
+        for (std::size_t i = before; i < board->itemSpawned.size(); ++i) {
+            Item* it = board->itemSpawned[i].Get();
+            if (!dynamic_cast<Block*>(it)) continue;
+            EXPECT_NEAR(it->transform()->localScale().x, s, 1e-5f);
+            const int column = SavedBoardEntry(it->id).Int(HashConst::CurrentCollum);
+            EXPECT_NEAR(it->transform()->position().x, board->GetPosition(column).x, 1e-5f);
+        }
+    }
+    eng::Screen::Reset();
+}
+
 TEST_F(ClassicRowTest, RowStepMovesLiveAndBrokenPiecesOnePitch) {
     Block* live = PlaceBrick(2, 0, 30);
     Block* broken = PlaceBrick(5, 0, 30);
@@ -299,6 +326,61 @@ TEST_F(BrickTest, ColourFollowsTheHitBandAndAHitRecolours) {
     const eng::Color before = b->spriteRenderer->color;
     b->SetHits(5 * static_cast<int>(b->colors.size()) + 3);
     EXPECT_EQ(b->spriteRenderer->color, before);
+}
+
+// WCAG contrast ratio between two sRGB colours.
+float Contrast(eng::Color a, eng::Color b) {
+    auto lum = [](eng::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    float x = lum(a) + 0.05f, y = lum(b) + 0.05f;
+    return x > y ? x / y : y / x;
+}
+
+// Both palettes, every band: the number stands out from its brick (dark on the light bands),
+// and switching the palette in the settings recolours the bricks already on the board.
+TEST_F(BrickTest, NumbersStayLegibleOnEveryBandOfBothPalettes) {
+    Block* b = PlaceBrick(0, 0, 1);
+    ASSERT_EQ(b->safeColors.size(), b->colors.size());
+    bool sawDark = false;
+    for (bool safe : {false, true}) {
+        LookSettings::SetColorBlindPalette(safe);
+        const std::vector<eng::Color>& palette = safe ? b->safeColors : b->colors;
+        for (int band = 1; band < static_cast<int>(palette.size()); ++band) {
+            b->SetHits(band * 5);
+            EXPECT_EQ(b->spriteRenderer->color, palette[band]) << band;
+            // Large bold digits: a contrast of 3 reads; below 4.5 the number also gets an outline.
+            const float contrast = Contrast(b->text->color, palette[band]);
+            EXPECT_GE(contrast, 3.0f) << "band " << band << (safe ? " (safe)" : "");
+            if (contrast < 4.5f) {
+                EXPECT_GT(b->text->outlineWidth, 0) << "band " << band << (safe ? " (safe)" : "");
+            }
+            sawDark = sawDark || b->text->color != eng::Color::White();
+        }
+    }
+    EXPECT_TRUE(sawDark) << "light bands get a dark number";
+
+    Block* other = PlaceBrick(3, 0, 12);
+    LookSettings::SetColorBlindPalette(false);
+    EXPECT_EQ(other->spriteRenderer->color, other->colors[3]);
+    LookSettings::SetColorBlindPalette(true);
+    EXPECT_EQ(other->spriteRenderer->color, other->safeColors[3]);
+    LookSettings::SetColorBlindPalette(false);
+}
+
+TEST_F(BrickTest, ExtraBallItemsShowWhatTheyGive) {
+    for (int value : {1, 2}) {
+        SavedBoardEntry e(Spawned());
+        e.SetInt(HashConst::BallItem, value);
+        eng::Prefs::SetInt(HashConst::BlockSpawnedSize, e.n + 1);
+        eng::GameObject* go = eng::Pool::Spawn(board->itemBallTemplates, Cell(value, 0), board->transform());
+        auto* item = go->GetComponent<ItemBall>();
+        item->id = e.n;
+        Frames(1);
+        ASSERT_NE(item->valueText, nullptr);
+        EXPECT_EQ(item->valueText->text, "+" + std::to_string(value));
+    }
 }
 
 TEST_F(BrickTest, LaserTakesThreeHitsAndBreaksAtThreeOrLess) {

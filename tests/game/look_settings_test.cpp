@@ -1,0 +1,68 @@
+// Reduced motion over the whole game scene: flashes left out, panels standing in place at
+// once, and everything back when the setting is switched off again.
+#include <gtest/gtest.h>
+
+#include "engine/pool/pool.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "game/board/block_spawner.h"
+#include "game/core/look_settings.h"
+#include "game/scene/board_builder.h"
+#include "game/ui/ui_animation_fly_in.h"
+#include "tests/game/game_scene_rig.h"
+
+namespace game {
+namespace {
+
+using testing::GameSceneRig;
+
+bool Drawn(eng::GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* r = dynamic_cast<eng::Renderer*>(c.get()); r && !r->enabled()) return false;
+    return true;
+}
+
+TEST(ReducedMotion, NoFlashesAndPanelsAppearWithoutSliding) {
+    GameSceneRig rig;
+    eng::GameObject* thunder = rig.scene->Find("Field/Thunder Light");
+    ASSERT_NE(thunder, nullptr);
+    EXPECT_TRUE(Drawn(thunder));
+
+    // A panel with a sliding card.
+    eng::GameObject* panel = rig.scene->CreateObject("Panel", rig.scene->Find("Canvas"));
+    eng::GameObject* card = rig.scene->CreateObject("Card", panel);
+    auto* fly = panel->AddComponent<UIAnimationFlyIn>();
+    fly->mainChild = card->transform();
+
+    LookSettings::SetReducedMotion(true);
+    EXPECT_FALSE(Drawn(thunder)) << "a lasting flash follows the setting at once";
+    eng::GameObject* burst = eng::Pool::Spawn(BrickBurstTemplate(), {0, 0, 0}, nullptr);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(Drawn(burst->Find("Pop"))) << "the white pop of a break";
+    EXPECT_TRUE(Drawn(burst)) << "the shards stay";
+    eng::GameObject* blast = eng::Pool::Spawn(RowBlastTemplate(), {0, 0, 0}, nullptr);
+    EXPECT_FALSE(Drawn(blast));
+
+    bool shown = false, hidden = false;
+    fly->DoShow([&] { shown = true; });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fly->IsAnimating());
+    EXPECT_FLOAT_EQ(card->transform()->localPosition().x, 0);
+    fly->DoHide([&] { hidden = true; });
+    EXPECT_TRUE(hidden);
+    EXPECT_FLOAT_EQ(card->transform()->localPosition().x, fly->outPos);
+
+    LookSettings::SetReducedMotion(false);
+    EXPECT_TRUE(Drawn(thunder));
+    eng::Pool::Recycle(burst);
+    burst = eng::Pool::Spawn(BrickBurstTemplate(), {0, 0, 0}, nullptr);
+    EXPECT_TRUE(Drawn(burst->Find("Pop")));
+    shown = false;
+    fly->DoShow([&] { shown = true; });
+    EXPECT_FALSE(shown) << "with motion the panel slides in first";
+    EXPECT_TRUE(fly->IsAnimating());
+}
+
+}  // namespace
+}  // namespace game
