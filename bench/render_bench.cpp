@@ -1,6 +1,7 @@
 // One offscreen frame of a busy board: 200 balls (glow and core) and 81 numbered bricks.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -52,6 +53,7 @@ void BM_OffscreenFrame200Balls81Bricks(benchmark::State& state) {
     }
     BuildBoard(scene);
     rs->Draw();  // warms the text cache, as every frame after the first finds it warm
+    if (const char* path = std::getenv("RENDER_BENCH_SHOT")) rs->Screenshot(path);
     for (auto _ : state) rs->Draw();
     state.SetItemsProcessed(state.iterations());
 }

@@ -121,6 +121,7 @@ void ParticleSystem::Render(RenderContext& ctx) {
     float scale = std::fabs(base.scale.y);
     SpriteDraw d;
     d.shape = particleShape;
+    d.tinted = true;
     for (const auto& p : particles_) {
         float t = std::clamp(p.age / p.life, 0.f, 1.f);
         float size = (startSize + (endSize - startSize) * t) * scale;

@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/png_writer.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
 
 namespace eng {
@@ -156,6 +157,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateWindow(int width, int height
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     b->textCache_ = std::make_unique<TextCache>(b->renderer_);
+    b->spriteCache_ = std::make_unique<SpriteCache>(b->renderer_);
     int w, h;
     b->OutputSize(w, h);
     Screen::SetWindowSize(w, h);
@@ -185,11 +187,13 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     b->textCache_ = std::make_unique<TextCache>(b->renderer_);
+    b->spriteCache_ = std::make_unique<SpriteCache>(nullptr);
     return b;
 }
 
 RenderBackend::~RenderBackend() {
-    textCache_.reset();  // its textures belong to the renderer
+    textCache_.reset();  // their textures belong to the renderer
+    spriteCache_.reset();
     if (glow_) SDL_DestroyTexture(glow_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);

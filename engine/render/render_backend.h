@@ -15,6 +15,7 @@ struct SDL_Texture;
 namespace eng {
 
 class TextCache;
+class SpriteCache;
 
 // Pixels as bytes R, G, B, A, rows from the top.
 struct PixelImage {
@@ -47,7 +48,11 @@ public:
     std::string rendererName() const;
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // The offscreen picture itself (null for a window): sprites and fills are blended straight
+    // into it, which is much faster than going through the software renderer.
+    SDL_Surface* surface() const { return surface_; }
     TextCache& textCache() { return *textCache_; }
+    SpriteCache& spriteCache() { return *spriteCache_; }
     // A white radial gradient (alpha falling off to the rim) for glows; null if it failed.
     SDL_Texture* glowTexture();
 
@@ -60,6 +65,7 @@ private:
     bool glowTried_ = false;
     bool ownsVideo_ = false;
     std::unique_ptr<TextCache> textCache_;
+    std::unique_ptr<SpriteCache> spriteCache_;
 };
 
 // Writes an image as a PNG file; false (and a log line) on failure.

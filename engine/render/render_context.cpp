@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
 #include "engine/scene/transform.h"
 
@@ -148,8 +149,25 @@ struct RenderContext::Impl {
     bool opaque = false;
     bool clipped = false;
     SDL_Rect clip{};
+    // The offscreen surface that sprites are blended into straight (null: through SDL), the
+    // play area's viewport on it and the clip in its pixels.
+    SDL_Surface* surface = nullptr;
+    SDL_Rect view{};
+    BlendRect surfaceClip;
 
-    Impl(RenderBackend& b) : backend(b), r(b.sdl()) {}
+    Impl(RenderBackend& b) : backend(b), r(b.sdl()), surface(b.surface()) {
+        if (surface) {
+            SDL_RenderGetViewport(r, &view);
+            if (view.w <= 0 || view.h <= 0) view = {0, 0, surface->w, surface->h};
+            surfaceClip = {view.x, view.y, view.w, view.h};
+        }
+    }
+
+    // Before writing into the surface: everything queued so far must be on it.
+    void Settle() {
+        Flush();
+        SDL_RenderFlush(r);
+    }
 
     Vec2 ToPixels(Vec2 w) const {
         return {(w.x - cam.x) * ppu + halfW, halfH - (w.y - cam.y) * ppu};
@@ -313,6 +331,70 @@ struct RenderContext::Impl {
         return p;
     }
 
+    // Upright plain rectangles are filled rectangles; every other upright whole shape (and a
+    // circle or glow at any angle) is one copy of its texture baked at this pixel size. False
+    // when the sprite needs the triangles instead.
+    bool DrawBaked(SpriteShape shape, float stroke, Vec2 size, const Affine& m, Color color,
+                   bool tinted) {
+        float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+        float w = size.x * sx, h = size.y * sy;
+        bool upright = std::fabs(m.b) <= 1e-4f * sx && std::fabs(m.c) <= 1e-4f * sy;
+        bool round = (shape == SpriteShape::Circle || shape == SpriteShape::Glow) && stroke <= 0 &&
+                     std::fabs(w - h) <= 0.01f * std::max(w, h);
+        if (!upright && !round) return false;
+        if (!(w >= 0.25f && h >= 0.25f) || w > 4096 || h > 4096) return false;
+        Vec2 c = m({0, 0});
+        SDL_Color col = ToSdl(color);
+        const Uint32 rgba =
+            (Uint32(col.r) << 24) | (Uint32(col.g) << 16) | (Uint32(col.b) << 8) | col.a;
+        if (shape == SpriteShape::Rect && stroke <= 0) {
+            int x0 = int(std::lround(c.x - w * 0.5f)), x1 = int(std::lround(c.x + w * 0.5f));
+            int y0 = int(std::lround(c.y - h * 0.5f)), y1 = int(std::lround(c.y + h * 0.5f));
+            if (x1 <= x0 || y1 <= y0 || col.a == 0) return true;
+            if (surface) {
+                Settle();
+                surface_blend::Fill(surface, surfaceClip,
+                                    {view.x + x0, view.y + y0, x1 - x0, y1 - y0}, rgba);
+                return true;
+            }
+            Opaque(col.a == 255);  // a solid fill needs no blending: much cheaper
+            SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+            SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderFillRect(r, &rect);
+            return true;
+        }
+        SpriteBake bake;
+        bake.shape = shape;
+        bake.stroke = stroke;
+        bake.width = w;
+        bake.height = h;
+        bake.flipX = upright && m.a < 0;
+        bake.flipY = upright && m.d > 0;
+        bake.rgba = tinted ? 0xffffffffu : rgba;
+        const BakedSprite* baked = backend.spriteCache().Get(bake);
+        if (!baked) return false;
+        const int left = int(std::lround(c.x - baked->width * 0.5f));
+        const int top = int(std::lround(c.y - baked->height * 0.5f));
+        if (surface) {
+            Settle();
+            surface_blend::Draw(surface, surfaceClip, view.x + left, view.y + top, baked->image,
+                                tinted ? rgba : 0xffffffffu);
+            return true;
+        }
+        Flush();
+        if (tinted) {
+            SDL_SetTextureColorMod(baked->texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(baked->texture, col.a);
+        }
+        SDL_Rect dst{left, top, baked->width, baked->height};
+        SDL_RenderCopy(r, baked->texture, nullptr, &dst);
+        if (tinted) {
+            SDL_SetTextureColorMod(baked->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(baked->texture, 255);
+        }
+        return true;
+    }
+
     void Glow(const Affine& m, Vec2 size, Color color, float fill, FillMethod method) {
         if (color.a <= 0) return;
         bool full = method != FillMethod::Radial360 || fill >= 1;
@@ -396,6 +478,7 @@ bool RenderContext::SetClip(const WorldRect* rect) {
             I.Flush();
             SDL_RenderSetClipRect(I.r, nullptr);
             I.clipped = false;
+            I.surfaceClip = {I.view.x, I.view.y, I.view.w, I.view.h};
         }
         return true;
     }
@@ -410,10 +493,17 @@ bool RenderContext::SetClip(const WorldRect* rect) {
     SDL_RenderSetClipRect(I.r, &c);  // relative to the play area's viewport
     I.clipped = true;
     I.clip = c;
+    if (I.surface) {
+        int sx0 = std::max(I.view.x, I.view.x + c.x), sy0 = std::max(I.view.y, I.view.y + c.y);
+        int sx1 = std::min(I.view.x + I.view.w, I.view.x + c.x + c.w);
+        int sy1 = std::min(I.view.y + I.view.h, I.view.y + c.y + c.h);
+        I.surfaceClip = {sx0, sy0, std::max(0, sx1 - sx0), std::max(0, sy1 - sy0)};
+    }
     return true;
 }
 
 void RenderContext::DrawPolygon(std::span<const Vec2> worldPoints, Color color) {
+    impl_->Opaque(false);
     std::vector<Vec2> p;
     p.reserve(worldPoints.size());
     for (Vec2 w : worldPoints) p.push_back(impl_->ToPixels(w));
@@ -432,6 +522,11 @@ void RenderContext::DrawSprite(const SpriteDraw& d) {
     float stretch = m.Stretch();
     float minSidePx = std::min(size.x, size.y) * stretch;
 
+    if (fill >= 1 && d.shape != SpriteShape::DottedLine &&
+        I.DrawBaked(d.shape, d.shape == SpriteShape::Star ? 0.f : d.stroke, size, m, d.color,
+                    d.tinted))
+        return;
+    I.Opaque(false);
     if (d.shape == SpriteShape::Glow) {
         I.Glow(m, size, d.color, fill, d.fillMethod);
         return;
@@ -443,7 +538,16 @@ void RenderContext::DrawSprite(const SpriteDraw& d) {
         count = std::min(count, 4000);
         int seg = std::clamp(int(dot * 0.5f * stretch) + 8, 8, 32);
         std::vector<Vec2> circle;
-        for (int i = 0; i < count; ++i) {
+        // Each dot is a copy of one baked circle where the line's scale is even.
+        int i = 0;
+        for (; i < count; ++i) {
+            Affine at = m;
+            Vec2 c = m({0, -size.y * 0.5f + dot * 0.5f + i * pitch});
+            at.e = c.x;
+            at.f = c.y;
+            if (!I.DrawBaked(SpriteShape::Circle, 0, {dot, dot}, at, d.color, d.tinted)) break;
+        }
+        for (; i < count; ++i) {
             circle.clear();
             Ellipse(circle, {0, -size.y * 0.5f + dot * 0.5f + i * pitch}, dot * 0.5f, dot * 0.5f,
                     seg);

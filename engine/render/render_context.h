@@ -1,6 +1,8 @@
 // RenderContext: the drawing code shared by every back end. Renderers describe what to draw
-// in world units; the context turns it into anti-aliased triangles through the camera and
-// hands them to the back end's SDL renderer in as few calls as it can.
+// in world units; the context draws each upright procedural sprite as one copy of a texture
+// baked at its pixel size (its anti-aliased edge included), upright plain rectangles as filled
+// rectangles, and anything else (turned shapes, partial fills) as anti-aliased triangles
+// through the camera.
 #pragma once
 #include <memory>
 #include <span>
@@ -42,6 +44,9 @@ struct SpriteDraw {
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool flipX = false, flipY = false;
+    // The colour changes from frame to frame (a particle): the shape is baked once in white and
+    // tinted as it is drawn, instead of baked again for every colour.
+    bool tinted = false;
     Placement at;
 };
 

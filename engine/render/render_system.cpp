@@ -11,6 +11,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
 
 namespace eng {
@@ -113,6 +114,7 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     }
     SDL_RenderSetViewport(r, nullptr);
     target.textCache().EndFrame();
+    target.spriteCache().EndFrame();
     if (&target != backend_.get() && (w != oldW || h != oldH)) Screen::SetWindowSize(oldW, oldH);
 }
 

@@ -208,11 +208,7 @@ void BlockSpawner::InitClassic() {
 
 void BlockSpawner::RestoreClassic() {
     CleanScene();
-    // The rows made so far: the oldest entries have stepped down once per later row.
-    int steps = -1;
-    for (int i = 0; i < eng::Prefs::GetInt(HashConst::BlockSpawnedSize); ++i)
-        steps = std::max(steps, SavedBoardEntry(i).currentRow());
-    rowsSpawned = steps + 1;
+    rowsSpawned = eng::Prefs::GetInt(HashConst::SpawnedRow);  // the rows made so far
     if (auto* launcher = BallLauncher::instance) {
         const float floorY = bottomWall ? bottomWall->position().y : 0.f;
         launcher->transform()->SetPosition({eng::Prefs::GetFloat(HashConst::RootPos), floorY + 0.15f, 0});
@@ -314,6 +310,7 @@ void BlockSpawner::ClassicModeProces() {
 
     // 6.
     rowsSpawned += 1;
+    eng::Prefs::SetInt(HashConst::SpawnedRow, rowsSpawned);  // kept for resuming the game
 }
 
 void BlockSpawner::OnEndTurn() {

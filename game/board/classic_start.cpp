@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/static_reset.h"
 #include "engine/store/prefs.h"
+#include "game/balls/ball_launcher.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
@@ -35,6 +36,11 @@ void ClassicStart::Resume() {
     resumeRequested_ = true;
     GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
     resumeRequested_ = false;
+    // A new classic game holds one ball: the saved game gets back every ball it had.
+    if (BallLauncher* l = BallLauncher::instance) {
+        const int total = eng::Prefs::GetInt(HashConst::BallCalssicMode);
+        while (static_cast<int>(l->balls.size()) < total) l->SpawnBall(false);
+    }
 }
 
 bool ClassicStart::TakeResume() { return std::exchange(resumeRequested_, false); }

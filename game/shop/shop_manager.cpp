@@ -58,7 +58,8 @@ void ShopManager::CreatButton() {
     if (!contentHolder || !shopButtonTemplate.build) return;
     eng::Transform* holder = contentHolder->transform();
     for (std::size_t i = 0; i < itemDatas.size(); ++i) {
-        eng::GameObject* go = gameObject()->scene()->CreateObject(shopButtonTemplate.name, holder->gameObject());
+        eng::GameObject* go = gameObject()->scene()->CreateObject(
+            shopButtonTemplate.name + " " + std::to_string(i), holder->gameObject());
         go->SetActive(false);
         shopButtonTemplate.build(go);
         auto* b = go->GetComponent<ShopButtonUI>();

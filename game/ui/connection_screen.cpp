@@ -34,7 +34,8 @@ CheckConnection* BuildConnectionStrip(UIManager& ui, eng::GameObject* canvas) {
     check->checkAgain = again;
     none->SetActive(false);
     look::RaiseOrders(root, screens::kConnectionBand);
-    ui.RegisterScreen(screens::kConnection, root, ScreenKind::Panel);
+    // Listed as shown while it says there is no internet.
+    ui.RegisterScreen(screens::kConnection, none, ScreenKind::Panel);
     return check;
 }
 

@@ -34,6 +34,7 @@ RewardManager* BuildDailyRewardPanel(UIManager& ui, eng::GameObject* canvas) {
     look::Text(main, "Amount", "+100", {3, 0.6f}, 0.36f, {0, -0.75f}, look::kGold, true);
     look::Text(main, "Caption", "Come back tomorrow for more!", {4.2f, 0.4f}, 0.15f, {0, -1.3f}, look::kMuted);
     eng::Button* claim = look::Button(main, "Claim", "CLAIM", {2.8f, 0.8f}, {0, -2.05f}, look::kGreen, 0.3f);
+    eng::Button* close = look::IconButton(main, "Close", "\u2715", 0.55f, {2.05f, 2.45f}, look::kGrey, 3);
 
     // The coin that pops up with the panel.
     eng::GameObject* money = scene->CreateObject("Money", main);
@@ -65,6 +66,7 @@ RewardManager* BuildDailyRewardPanel(UIManager& ui, eng::GameObject* canvas) {
     reward->money = money;
     reward->rewardParticle = ps;
     reward->claimButton = claim;
+    reward->closeButton = close;
     look::RaiseOrders(root, screens::kPanelBand + 20);
     ui.RegisterScreen(screens::kDailyReward, panel, ScreenKind::Panel);
     panel->SetActive(false);

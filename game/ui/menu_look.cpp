@@ -43,6 +43,7 @@ GameObject* ScreenRoot(GameObject* parent, const std::string& name) {
 
 eng::Image* Backdrop(GameObject* parent, Color color) {
     eng::Image* img = eng::UIFactory::MakePanel(parent, "Backdrop", {kScreenW + 4, kScreenH + 2}, color);
+    img->sprite = eng::Sprite::Make(eng::SpriteShape::Rect);
     img->sortingOrder = 0;
     return img;
 }
@@ -58,6 +59,7 @@ eng::Image* Card(GameObject* parent, const std::string& name, Vec2 size, Vec2 at
     }
     // A large opaque card keeps small corners: a cross of two rectangles and four round corners.
     eng::Image* img = eng::UIFactory::MakePanel(parent, name, {size.x, size.y - 2 * r}, color, at);
+    img->sprite = eng::Sprite::Make(eng::SpriteShape::Rect);
     img->sortingOrder = order;
     GameObject* go = img->gameObject();
     Shape(go, "Middle", eng::SpriteShape::Rect, {size.x - 2 * r, size.y}, {}, color, order);

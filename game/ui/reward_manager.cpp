@@ -20,11 +20,13 @@ void RewardManager::Awake() { instance = this; }
 
 void RewardManager::Start() {
     if (eng::Button* b = claimButton.Get()) claimSub_ = b->onClick.Subscribe([this] { Claim(); });
+    if (eng::Button* b = closeButton.Get()) closeSub_ = b->onClick.Subscribe([this] { DoNoThing(); });
 }
 
 void RewardManager::OnDestroy() {
     if (eng::Button* b = claimButton.Get()) b->onClick.Unsubscribe(claimSub_);
-    claimSub_ = 0;
+    if (eng::Button* b = closeButton.Get()) b->onClick.Unsubscribe(closeSub_);
+    claimSub_ = closeSub_ = 0;
 }
 
 RewardManager::~RewardManager() {

@@ -29,6 +29,7 @@ public:
     eng::ObjectRef money;                 // the coin picture that pops up with the panel
     eng::Ref<eng::ParticleSystem> rewardParticle;
     eng::Ref<eng::Button> claimButton;
+    eng::Ref<eng::Button> closeButton;  // "later": hides the panel, the reward stays due
 
     // The store key of today's guest claim: "DailyReward " + the local date at midnight.
     static std::string TodayKey();
@@ -48,7 +49,7 @@ public:
     ~RewardManager() override;
 
 private:
-    eng::HookId claimSub_ = 0;
+    eng::HookId claimSub_ = 0, closeSub_ = 0;
     bool claiming_ = false;
 };
 

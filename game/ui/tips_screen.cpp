@@ -27,7 +27,7 @@ TipsManager* BuildTipsPanel(UIManager& ui, eng::GameObject* canvas) {
     } tips[] = {{"\u2605", look::kGold, "Earn a star at 30% and 60% of the bricks"},
                 {"\u2714", look::kGreen, "Clear every brick for the third star"},
                 {"\u25CE", look::kCyan, "Bank shots off the walls to reach the back"},
-                {"\u23E9", look::kOrange, "Tap the speed button when the balls are slow"}};
+                {"\u00BB", look::kOrange, "Tap the speed button when the balls are slow"}};
     for (int i = 0; i < 4; ++i) {
         float y = 1.15f - i * 0.8f;
         look::Shape(body, "Tip Dot", SpriteShape::Circle, {0.52f, 0.52f}, {-1.9f, y}, tips[i].color, 2);
