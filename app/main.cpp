@@ -209,8 +209,9 @@ int main(int argc, char** argv) {
         else
             game::BuildGameScene(scene, gameOptions);
 
-        if (o.headless) {
+        if (o.headless || !o.script.empty()) {
             app::DriverHostImpl host(scene, o.frameTime);
+            host.drawFrames = !o.headless;
             if (!o.demo) host.describeGame = game::DescribeGameState;
             eng::Driver driver(host);
             if (o.autoplay && o.turns > 0 && o.script.empty()) {

@@ -26,6 +26,7 @@
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/server_progress.h"
+#include "game/levels/level_manager.h"
 #include "game/online/backend_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/ui_animation_fly_in.h"
@@ -170,6 +171,7 @@ void MainGameManager::OnGameStateChange(GameState state) {
         case GameState::INIT_100BALLS:
             SetShown(tipsPanel, false);
             ShowTurnGroup(true);
+            ShowLevel();
             isUsingTNT = isUsingLaze = isUsingThunder = isUsingBar = false;
             break;
         case GameState::PREPLAY:
@@ -434,8 +436,16 @@ void MainGameManager::OnSkip() {
 // ---- labels ----
 
 void MainGameManager::ShowLevel() {
-    if (eng::TextRenderer* l = currentLevelTxt.Get())
-        l->text = "Level: " + std::to_string(GameStatistic::CurrentLevel() + 1);
+    eng::TextRenderer* l = currentLevelTxt.Get();
+    if (!l) return;
+    if (LevelManager::isSpecialLevel) {
+        l->text = "Bonus";
+        return;
+    }
+    const int i = GameStatistic::CurrentLevel();
+    const auto& all = LevelManager::allLevels;
+    const int number = i >= 0 && i < static_cast<int>(all.size()) ? all[i].levelID + 1 : i + 1;
+    l->text = "Level: " + std::to_string(number);
 }
 
 void MainGameManager::ShowLevelScore() {
