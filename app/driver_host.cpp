@@ -19,7 +19,7 @@ namespace app {
 
 using eng::Json;
 
-void DriverHostImpl::StepFrame() { scene_.Frame(frameTime_, false); }
+void DriverHostImpl::StepFrame() { scene_.Frame(frameTime_, drawFrames); }
 
 void DriverHostImpl::Pointer(eng::PointerPhase phase, eng::Vec2 screen) {
     eng::Input::InjectPointer(phase, screen);

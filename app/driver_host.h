@@ -18,6 +18,8 @@ public:
 
     // The game adds its own fields to the state answer.
     std::function<void(eng::Json&)> describeGame;
+    // Draw every frame (a scripted window run shows what the script does).
+    bool drawFrames = false;
 
     void StepFrame() override;
     float frameTime() const override { return frameTime_; }

@@ -28,7 +28,7 @@ bool ParseFloat(const std::string& s, float& out) {
 const char* Usage() {
     return "Usage: rowbreaker [options]\n"
            "  --headless            no window; JSON-line driver commands on standard input\n"
-           "  --script FILE         with --headless: read the commands from FILE\n"
+           "  --script FILE         read the driver's commands from FILE (headless, or in a window)\n"
            "  --frame-time S        with --headless: seconds per frame (default 1/60)\n"
            "  --start MODE          start at once: classic, level:N, 100balls or showcase\n"
            "                        (showcase: a level board holding every board item)\n"
@@ -119,8 +119,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (given("--data-dir") && o.dataDir.empty()) error = "--data-dir needs a folder";
     else if (given("--config") && o.config.empty()) error = "--config needs a file";
     else if (given("--script") && o.script.empty()) error = "--script needs a file";
-    else if (!o.script.empty() && !o.headless)
-        error = "--script needs --headless (a window reads the mouse, not a script)";
     else if (given("--frame-time") && !o.headless)
         error = "--frame-time needs --headless (a window runs at the display's pace)";
     else if (given("--turns") && (!o.autoplay || !o.headless))

@@ -1,5 +1,8 @@
 #include "engine/platform/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -45,7 +48,12 @@ void Log::SetFile(const std::string& path) {
     {
         std::lock_guard lock(s.mu);
         if (s.file) std::fclose(s.file);
-        s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+        s.file = nullptr;
+        if (!path.empty()) {
+            // Readable by its owner only: the log may name the player's files and account.
+            int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0 && !(s.file = ::fdopen(fd, "a"))) ::close(fd);
+        }
         failed = !path.empty() && !s.file;
     }
     if (failed) Error("log: cannot write to " + path);

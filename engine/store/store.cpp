@@ -155,14 +155,25 @@ void PruneAside(const std::string& path) {
 // Renames the file and its SQLite side files to "<path>.damaged-<time>[-n]".
 bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
     std::string base = path + ".damaged-" + Timestamp();
-    aside = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-        if (n > 1000) {
-            error = "no free name beside it";
-            return false;
-        }
-        aside = base + "-" + std::to_string(n);
+    // After the newest of this second (so that the names keep their order even when older
+    // ones have been removed): base, base-2, base-3 ...
+    long last = 0;
+    const std::string baseName = fs::path(base).filename().string();
+    for (auto it = fs::directory_iterator(fs::path(base).parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(baseName, 0) != 0) continue;
+        std::string rest = name.substr(baseName.size());
+        if (rest.empty() || rest[0] != '-' || rest.size() < 2 || !std::isdigit(static_cast<unsigned char>(rest[1])))
+            last = std::max(last, 1L);
+        else
+            last = std::max(last, std::strtol(rest.c_str() + 1, nullptr, 10));
+    }
+    aside = last == 0 ? base : base + "-" + std::to_string(last + 1);
+    if (fs::exists(aside, ec)) {
+        error = "no free name beside it";
+        return false;
     }
     fs::rename(path, aside, ec);
     if (ec) {

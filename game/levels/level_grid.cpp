@@ -61,7 +61,9 @@ void LevelGrid::Open() {
     // Scroll so the furthest level reached is in view (rows of four).
     const int furthest = std::max(0, eng::Prefs::GetInt(HashConst::CurrentLevel));
     const int rows = std::max(1, (grid->transform()->childCount() + 3) / 4);
-    const float t = rows > 1 ? static_cast<float>(furthest / 4) / static_cast<float>(rows - 1) : 0.f;
+    // The row above it stays in view too.
+    const int row = std::max(0, furthest / 4 - 1);
+    const float t = rows > 1 ? static_cast<float>(row) / static_cast<float>(rows - 1) : 0.f;
     scroll->SetVerticalNormalizedPosition(1.f - std::clamp(t, 0.f, 1.f));
 }
 

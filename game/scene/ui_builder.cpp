@@ -13,6 +13,7 @@
 #include "game/ui/game_over_panel.h"
 #include "game/ui/main_game_screen.h"
 #include "game/ui/pause_panel.h"
+#include "game/ui/store_notice.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -28,6 +29,8 @@ void BuildInterface(eng::Scene& scene, GameSceneRoots& roots, const GameSceneOpt
     BuildPausePanel(*ui, roots.canvas, MainGameManager::instance);
     BuildGameOverPanel(*ui, roots.canvas);
     BuildMenus(*ui, roots.canvas, options);
+    // Last, so that it lies over everything.
+    BuildStoreNotice(roots.canvas);
 
     // What the boosters throw, drop and flash: the board's own pieces and effects.
     if (MainGameManager* controls = MainGameManager::instance) {

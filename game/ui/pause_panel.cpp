@@ -4,9 +4,13 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/main_game_manager.h"
 #include "game/ui/fps_counter.h"
+#include "game/ui/look_settings_toggles.h"
 #include "game/ui/pause_manager.h"
 #include "game/ui/ui_animation_fly_in.h"
 #include "game/ui/ui_manager.h"
@@ -22,6 +26,28 @@ using namespace ui_style;
 
 // Panels draw above the in-game screen.
 constexpr int kPanelOrder = 100;
+
+namespace {
+// A compact switch with its caption, drawn over the card.
+eng::Toggle* LookToggle(GameObject* card, const char* name, const char* text, Vec2 at) {
+    eng::Toggle* t = eng::UIFactory::MakeToggle(card, name, text, {1.65f, 0.34f}, at);
+    GameObject* go = t->gameObject();
+    if (auto* img = go->GetComponent<eng::Image>()) img->sortingOrder = 4;
+    if (GameObject* bg = go->Find("Background")) {
+        auto* box = bg->GetComponent<eng::Image>();
+        box->sortingOrder = 5;
+        box->color = Color::Hex(0x39406e);  // the empty box shows on the card
+    }
+    if (GameObject* check = go->Find("Background/Checkmark")) check->GetComponent<eng::Image>()->sortingOrder = 6;
+    if (GameObject* label = go->Find("Label")) {
+        auto* l = label->GetComponent<eng::Label>();
+        l->sortingOrder = 6;
+        l->fontSize = 0.14f;
+        l->color = kCaption;
+    }
+    return t;
+}
+}  // namespace
 
 GameObject* BuildPausePanel(UIManager& ui, GameObject* canvas, MainGameManager* controls) {
     GameObject* panel = canvas->scene()->CreateObject(UIManager::kPauseMenu, canvas);
@@ -48,14 +74,19 @@ GameObject* BuildPausePanel(UIManager& ui, GameObject* canvas, MainGameManager* 
             t->transform()->SetLocalPosition({0.3f, 0, 0});
         }
 
-    eng::Button* fps = GameButton(card, "FpsButton", "FPS", {1.1f, 0.55f}, {-1.15f, -1.6f}, Color::Hex(0x39406e), 4);
-    eng::Label* fpsTxt = Text(card, "FpsCounter", "FPS --", {1.8f, 0.45f}, 0.18f, {0.6f, -1.6f},
+    eng::Button* fps = GameButton(card, "FpsButton", "FPS", {1.1f, 0.55f}, {-1.15f, -1.45f}, Color::Hex(0x39406e), 4);
+    eng::Label* fpsTxt = Text(card, "FpsCounter", "FPS --", {1.8f, 0.45f}, 0.18f, {0.6f, -1.45f},
                               eng::TextAlign::Left, 5);
     fpsTxt->color = kCaption;
     fpsTxt->gameObject()->AddComponent<FpsCounter>();
 
     eng::Button* award = GameButton(card, "ReceiveAwardButton", "LOG IN FOR AN AWARD", {3.4f, 0.6f},
-                                    {0, -2.45f}, kPink, 4);
+                                    {0, -2.52f}, kPink, 4);
+
+    // The look settings: two switches between the frame-rate row and the award.
+    auto* looks = panel->AddComponent<LookSettingsToggles>();
+    looks->colorBlindToggle = LookToggle(card, "ColorBlindToggle", "COLOUR-BLIND", {-0.875f, -1.99f});
+    looks->reducedMotionToggle = LookToggle(card, "ReducedMotionToggle", "LESS MOTION", {0.875f, -1.99f});
 
     auto* anim = panel->AddComponent<UIAnimationFlyIn>();
     anim->mainChild = card->transform();

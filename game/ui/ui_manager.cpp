@@ -232,6 +232,9 @@ void UIManager::Play() {
     SetActive(pauseMenu, false);
     SetActive(highScorePartcle, false);
     SetActive(mainGame, true);
+    // The button that led back into play (a continue, resume, restart) was released on the
+    // panel: its press must not swallow the player's next shot.
+    isBtnClicking = false;
     for (const eng::ObjectRef& star : starsResultAnim) SetActive(star, false);
 }
 

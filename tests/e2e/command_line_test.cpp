@@ -105,7 +105,6 @@ TEST(CommandLine, OptionsThatCannotWorkStopTheProgramWithAMessage) {
         {{"--headless", "--data-dir", ""}, "--data-dir needs a folder"},
         {{"--headless", "--script", dir.path()}, "is a folder"},
         {{"--headless", "--script", dir.path() + "/none.txt"}, "No such file"},
-        {{"--script", script}, "--script needs --headless"},
         {{"--autoplay", "--turns", "5"}, "--turns needs --headless and --autoplay"},
         {{"--headless", "--turns", "5"}, "--turns needs --headless and --autoplay"},
         {{"--frame-time", "0.1"}, "--frame-time needs --headless"},

@@ -9,6 +9,7 @@
 #include "game/board/block_spawner.h"
 #include "game/core/look_settings.h"
 #include "game/scene/board_builder.h"
+#include "engine/ui/toggle.h"
 #include "game/ui/ui_animation_fly_in.h"
 #include "tests/game/game_scene_rig.h"
 
@@ -62,6 +63,39 @@ TEST(ReducedMotion, NoFlashesAndPanelsAppearWithoutSliding) {
     fly->DoShow([&] { shown = true; });
     EXPECT_FALSE(shown) << "with motion the panel slides in first";
     EXPECT_TRUE(fly->IsAnimating());
+}
+
+// Both settings are switched from the pause panel, and the switches show the store's values
+// each time the panel opens.
+TEST(LookSettingsToggles, ThePausePanelSwitchesBothSettings) {
+    GameSceneRig rig;
+    eng::GameObject* panel = rig.scene->Find("Canvas/PauseMenu");
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    rig.scene->Frame(GameSceneRig::kFrame);
+    auto toggle = [&](const char* name) {
+        eng::GameObject* go = panel->Find(std::string("Card/") + name);
+        return go ? go->GetComponent<eng::Toggle>() : nullptr;
+    };
+    eng::Toggle* colours = toggle("ColorBlindToggle");
+    eng::Toggle* motion = toggle("ReducedMotionToggle");
+    ASSERT_NE(colours, nullptr);
+    ASSERT_NE(motion, nullptr);
+    EXPECT_FALSE(colours->isOn());
+    EXPECT_FALSE(motion->isOn());
+    colours->SetIsOn(true);
+    EXPECT_TRUE(LookSettings::ColorBlindPalette());
+    motion->SetIsOn(true);
+    EXPECT_TRUE(LookSettings::ReducedMotion());
+    motion->SetIsOn(false);
+    EXPECT_FALSE(LookSettings::ReducedMotion());
+
+    panel->SetActive(false);
+    LookSettings::SetColorBlindPalette(false);  // changed elsewhere (the driver, another run)
+    LookSettings::SetReducedMotion(true);
+    panel->SetActive(true);
+    EXPECT_FALSE(colours->isOn());
+    EXPECT_TRUE(motion->isOn());
 }
 
 }  // namespace
