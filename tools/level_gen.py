@@ -188,19 +188,26 @@ def figure(rng, pattern, rows):
     return [[bool(pattern(r, c, rows)) for c in range(COLS)] for r in range(rows)]
 
 
-def place_items(rng, n, grid_cells, free_cells, d, items_wanted, boss):
+# Items that leave the board at the end of the first turn (black holes, rotating bars,
+# cannons, spread shooters, thunder) or never show from a hidden row (metal) stand in the
+# rows the player sees from the start.
+IN_VIEW_ONLY = set("5678 9abc".replace(" ", ""))
+
+
+def place_items(rng, n, grid_cells, free_cells, d, items_wanted, boss, first_visible_row):
     """Chooses free cells for the level's items; returns {(r, c): kind}."""
     items = {}
     rng.shuffle(free_cells)
     for kind in items_wanted:
         parts = list(kind)  # "78" is the black-hole pair
         for part in parts:
-            if not free_cells:
+            pool = [rc for rc in free_cells if rc[0] >= first_visible_row or part not in IN_VIEW_ONLY]
+            pool = [rc for rc in pool if not (boss and 3 <= rc[1] <= 5)]
+            if not pool:
                 break
-            r, c = free_cells.pop()
-            if boss and 3 <= c <= 5:
-                continue
-            items[(r, c)] = part
+            rc = pool[-1]
+            free_cells.remove(rc)
+            items[rc] = part
     return items
 
 
@@ -265,7 +272,7 @@ def make_normal(n, total, seed, tuning=None):
         items_wanted.append(ITEM_CYCLE[(n // 3) % len(ITEM_CYCLE)])
     if n >= 8 and n % 2 == 0:
         items_wanted.append("1")
-    items = place_items(rng, n, cells, free, d, items_wanted, boss)
+    items = place_items(rng, n, cells, free, d, items_wanted, boss, bonus_rows)
 
     # Balls: enough to clear the figure in the turns the field gives.
     turns = max(9 - (total_rows - bonus_rows), 3) + bonus_rows // 2

@@ -1,6 +1,7 @@
 #include "game/scene/item_templates.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -469,12 +470,16 @@ eng::Animator* BuildThunderLight(GameObject* parent) {
                               kOrderFlash + 5);
     overlay->color.a = 0;
     go->AddComponent<MotionSensitive>();  // the flash over the field; the strike itself goes on
-    go->AddComponent<Thunder>();
+    auto* thunder = go->AddComponent<Thunder>();
+    thunder->topY = kTopWallY;
     auto* animator = go->AddComponent<eng::Animator>();
     animator->unscaled = true;
     animator->AddState("idle", {1.f, [overlay](float) { overlay->color.a = 0; }, true});
-    // Two quick flashes and a fading glow.
-    animator->AddState("Thunder", {0.9f, [overlay](float t) {
+    // Bolts as it starts, two quick flashes and a fading glow.
+    auto struck = std::make_shared<bool>(false);
+    animator->AddState("Thunder", {0.9f, [overlay, thunder, struck](float t) {
+                                       if (t < 0.05f && !*struck) thunder->Strike();
+                                       *struck = t < 0.5f;
                                        float a = 0;
                                        if (t < 0.08f) a = 0.55f;
                                        else if (t < 0.16f) a = 0.1f;
@@ -485,7 +490,6 @@ eng::Animator* BuildThunderLight(GameObject* parent) {
     animator->AddTransition("", "Thunder", "Thunder");
     animator->AddExitTransition("Thunder", "idle");
     animator->SetDefaultState("idle");
-    auto* thunder = go->GetComponent<Thunder>();
     animator->onClipEnd.Subscribe([thunder](const std::string& state) {
         if (state == "Thunder") thunder->ThunderDone();
     });

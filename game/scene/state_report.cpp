@@ -1,4 +1,5 @@
 // The game's fields in the driver's state answer, and the autoplay run's figures.
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -160,9 +161,13 @@ void DescribeGameState(Json& out) {
             if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
             pieces.push_back(std::move(p));
         };
-        for (Item* it : DistinctPieces(s->itemSpawned)) describe(it);
-        // Metal blocks are listed apart from the other pieces.
+        const std::vector<Item*> spawned = DistinctPieces(s->itemSpawned);
+        for (Item* it : spawned) describe(it);
+        // Metal blocks are listed apart from the other pieces, and so are the lasers the laser
+        // booster drops (they are one-turn items only).
         for (Item* it : DistinctPieces(s->allMetal)) describe(it);
+        for (Item* it : DistinctPieces(s->onceTimeItem))
+            if (std::find(spawned.begin(), spawned.end(), it) == spawned.end()) describe(it);
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);
