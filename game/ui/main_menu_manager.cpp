@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/ads/ads_manager.h"
 #include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
@@ -12,15 +13,11 @@
 #include "game/services/links.h"
 #include "game/services/rate_manager.h"
 #include "game/ui/how_to_play.h"
+#include "game/ui/menu_toast.h"
 #include "game/ui/reward_manager.h"
 
 namespace game {
 
-namespace {
-void Later(const char* what) {
-    eng::Log::Line(std::string(what) + ": comes with the online account; nothing to open yet");
-}
-}  // namespace
 
 void MainMenuManager::Awake() { instance = this; }
 
@@ -41,6 +38,11 @@ void MainMenuManager::Start() {
     auto bind = [this](eng::Ref<eng::Button>& b, std::function<void()> fn) {
         if (eng::Button* btn = b.Get()) clicks_.push_back({b, btn->onClick.Subscribe(std::move(fn))});
     };
+    // The account forms and the leaderboard come with the online account.
+    auto Later = [this](const char* what) {
+        eng::Log::Line(std::string(what) + ": comes with the online account; nothing to open yet");
+        if (toast) toast->Show(std::string(what) + " comes with online accounts - soon!");
+    };
     bind(classModeBtn, [] {
         if (ClassicStart::HasGameInProgress())
             ClassicStart::Resume();
@@ -52,10 +54,15 @@ void MainMenuManager::Start() {
     bind(levelModeBtn, [this] {
         if (openLevels) openLevels();
     });
-    bind(loginBtn, [] { Later("Log-in form"); });
-    bind(registerBtn, [] { Later("Registration form"); });
-    bind(leaderBoardButtn, [] { Later("Leaderboard"); });
-    bind(watchAdsBtn, [] { eng::Log::Line("No ad available: no free coins right now"); });
+    bind(loginBtn, [Later] { Later("Log-in form"); });
+    bind(registerBtn, [Later] { Later("Registration form"); });
+    bind(leaderBoardButtn, [Later] { Later("Leaderboard"); });
+    bind(watchAdsBtn, [this] {
+        AdsManager::reward = RewardType::Bonus30Star;
+        if (AdsManager::ShowRewardedVideo()) return;
+        eng::Log::Line("No ad available: no free coins right now");
+        if (toast) toast->Show(AdsManager::kNoAds);
+    });
     bind(shopBtn, [this] {
         if (openShop) openShop();
     });

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_look.h"
+#include "game/ui/menu_toast.h"
 #include "game/ui/menu_screens.h"
 #include "game/ui/ui_manager.h"
 
@@ -83,6 +84,7 @@ MainMenuManager* BuildMainMenuScreen(UIManager& ui, eng::GameObject* canvas) {
     m->registerBtn = look::Button(root, "Register", "Register and win 200 coins!", {4.4f, 0.42f},
                                   {0, -4.62f}, look::kOrange, 0.14f);
 
+    m->toast = MenuToast::Build(root, -1.9f);
     look::RaiseOrders(root, screens::kMainMenuBand);
     ui.RegisterScreen(UIManager::kMainMenu, root);
     return m;
