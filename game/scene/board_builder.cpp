@@ -379,7 +379,7 @@ eng::Template ExtraBallTemplate() {
         GameObject* value = Child(go, "Value");
         auto* valueText = value->AddComponent<eng::TextRenderer>("+1", 0.2f);
         valueText->bold = true;
-        valueText->fitBox = {0.42f, 0.3f};  // inside the ring's hole
+        valueText->fitBox = {0.36f, 0.26f};  // inside the ring's hole
         valueText->sortingOrder = kOrderItem + 1;
         auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.32f);
         trigger->isTrigger = true;

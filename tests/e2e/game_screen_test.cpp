@@ -280,7 +280,7 @@ TEST(GameScreen, TheLevelResultOfAClearedAndAFailedLevelShowsItsStars) {
         EXPECT_EQ(GetInt(g, "hasRate"), 1);
         g.Step(30);
         EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/Title")["text"], "CLEAR!!!");
-        EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/Level")["text"], "Level - 2");
+        EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/Level")["text"], "Level - 1") << "as the top bar";
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(Find(g, kLevelCard + "ResultScreen/Star" + std::to_string(i))["active"].get<bool>()) << i;
         EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/NextOrRetryButton")["text"], "Next");

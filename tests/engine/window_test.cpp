@@ -149,6 +149,16 @@ TEST(Window, AResizedWindowKeepsThePlayAreaCentredAtItsAspect) {
     const std::uint8_t* left = img.At(vp.x / 2, 270);
     const std::uint8_t* right = img.At(vp.x + vp.w + vp.x / 2, 270);
     EXPECT_EQ(std::vector<std::uint8_t>(left, left + 3), std::vector<std::uint8_t>(right, right + 3));
+
+    // Shrunk to a sliver, the window stops at its minimum size.
+    SDL_SetWindowSize(window, 40, 6);
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(window, &minW, &minH);
+    EXPECT_EQ(minW, Screen::kMinWindowWidth);
+    EXPECT_EQ(minH, Screen::kMinWindowHeight);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_GE(w, Screen::kMinWindowWidth);
+    EXPECT_GE(h, Screen::kMinWindowHeight);
 }
 
 TEST(Window, WithoutADisplayOpeningFailsWithAClearMessage) {
