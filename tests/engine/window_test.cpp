@@ -110,6 +110,13 @@ TEST(Window, ShowsTheSamePictureAsTheOffscreenBackEnd) {
     const std::uint8_t* core = onScreen.At(270 + 48, 480);
     EXPECT_GT(core[0], 200);
     EXPECT_GT(core[2], 200);
+
+    // A window whose frames do not wait for the display keeps to the display's rate, never
+    // to the game's cap of 300; offscreen runs keep the cap.
+    RenderBackend* win = rs->backend();
+    EXPECT_GT(win->refreshRate(), 0);
+    EXPECT_EQ(win->PacedFrameRate(300), win->vsync() ? 300 : std::min(300, win->refreshRate()));
+    EXPECT_EQ(offscreen->PacedFrameRate(300), 300);
 }
 
 TEST(Window, AResizedWindowKeepsThePlayAreaCentredAtItsAspect) {
