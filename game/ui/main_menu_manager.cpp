@@ -1,5 +1,7 @@
 #include "game/ui/main_menu_manager.h"
 
+#include <cctype>
+
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -111,7 +113,50 @@ void MainMenuManager::Start() {
         if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
     });
     hook(GameCoreManager::ActionOnIdle, [this] { RefreshResume(); });
+    hook(BackendManager::ActionOnLoginDone, [this] { OnLoginDone(); });
+    hook(BackendManager::ActionOnLogOut, [this] { OnLogOutDone(); });
+    bind(logOut, [this] {
+        if (!BackendManager::isLogedIn) return;
+        if (toast) toast->Show("You're Loged Out!!!!");
+        BackendManager::isLogedIn = false;
+        BackendManager::userName.clear();
+        BackendManager::userToken.clear();
+        BackendManager::ActionOnLogOut.Invoke();
+    });
     RefreshResume();
+}
+
+void MainMenuManager::OnLoginDone() {
+    if (eng::Button* b = loginBtn.Get()) b->gameObject()->SetActive(false);
+    std::string name;
+    int today = 0;
+    if (BackendManager* bm = BackendManager::instance) {
+        name = bm->sesionData.data.user.username;
+        if (!bm->sesionData.data.user.today_highest_score.score.empty()) today = GameStatistic::todaySavedScore();
+    }
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (userNameTxt) userNameTxt->text = name;
+    if (highScocre) highScocre->text = std::to_string(today);
+    GameStatistic::SetCoin(GameStatistic::CurrentCoin());
+    if (eng::Button* b = registerBtn.Get()) b->gameObject()->SetActive(false);
+    if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(true);
+    if (BackendManager::activeStatus == 0) {
+        eng::Log::Line("Account not activated: the activation form comes with the account forms");
+        if (toast) toast->Show("Check your e-mail to activate your account");
+    } else if (BackendManager::dailyReward != 0) {
+        if (reward) reward->DoNoThing();
+    } else if (reward) {
+        reward->Init();
+    }
+}
+
+void MainMenuManager::OnLogOutDone() {
+    if (eng::Button* b = loginBtn.Get()) b->gameObject()->SetActive(true);
+    if (eng::Button* b = registerBtn.Get()) b->gameObject()->SetActive(true);
+    if (userNameTxt) userNameTxt->text = kGuest;
+    if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
+    GameStatistic::SetCoin(GameStatistic::CurrentCoin());
+    if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(false);
 }
 
 void MainMenuManager::OnEnable() { RefreshResume(); }

@@ -56,6 +56,8 @@ public:
 
 private:
     void ShowSound();
+    void OnLoginDone();
+    void OnLogOutDone();
     std::vector<std::pair<eng::Ref<eng::Button>, eng::HookId>> clicks_;
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> hooks_;
 };
