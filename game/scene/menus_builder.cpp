@@ -87,6 +87,7 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
 
     start->reward = reward;
     start->openSettings = openSettings;
+    start->openLeaderboard = [] { MainMenuManager::OpenLeaderboard(); };
     start->openShop = openShop;
     start->loginAndPlay = account->gameObject();
     account->howToPlayPanel = how;

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include <cstdio>
+
+#include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -11,6 +14,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/online/backend_manager.h"
+#include "game/online/get_leaderboard.h"
 #include "game/services/audio_manager.h"
 #include "game/services/links.h"
 #include "game/services/rate_manager.h"
@@ -58,7 +62,7 @@ void MainMenuManager::Start() {
     });
     bind(loginBtn, [Later] { Later("Log-in form"); });
     bind(registerBtn, [Later] { Later("Registration form"); });
-    bind(leaderBoardButtn, [Later] { Later("Leaderboard"); });
+    bind(leaderBoardButtn, [] { OpenLeaderboard(); });
     bind(watchAdsBtn, [this] {
         AdsManager::reward = RewardType::Bonus30Star;
         if (AdsManager::ShowRewardedVideo()) return;
@@ -124,6 +128,18 @@ void MainMenuManager::Start() {
         BackendManager::ActionOnLogOut.Invoke();
     });
     RefreshResume();
+}
+
+void MainMenuManager::OpenLeaderboard() {
+    GetLeaderboard* board = GetLeaderboard::intance;
+    if (!board) {
+        eng::Log::Line("Leaderboard: not in this scene");
+        return;
+    }
+    const eng::LocalDateTime now = eng::Clock::Now();
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", now.year, now.month, now.day);
+    board->GetLeaderBoard(day, false);
 }
 
 void MainMenuManager::OnLoginDone() {
