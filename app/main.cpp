@@ -54,6 +54,8 @@ int RunWindow(eng::Scene& scene) {
         last = now;
         scene.Frame(dt, true);
         int cap = eng::Time::targetFrameRate();
+        auto* rs = scene.GetSystem<eng::RenderSystem>();
+        if (rs && rs->backend()) cap = rs->backend()->PacedFrameRate(cap);
         if (cap > 0) {
             auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(1.0 / cap));

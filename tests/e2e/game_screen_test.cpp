@@ -274,9 +274,13 @@ TEST(GameScreen, TheLevelResultOfAClearedAndAFailedLevelShowsItsStars) {
         SetInt(g, "Star", 0);
         ASSERT_TRUE(Click(g, "Canvas/GameOverPanel/RewardNotice/Card/ClaimButton")["ok"].get<bool>());
         EXPECT_EQ(g.State()["coins"], 25);
+        // The first bonus of the install asks for a rating first; the result follows it.
+        g.Step(60);
+        ASSERT_TRUE(Click(g, "Canvas/RatePanel/Main/Back")["ok"].get<bool>());
+        EXPECT_EQ(GetInt(g, "hasRate"), 1);
         g.Step(30);
         EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/Title")["text"], "CLEAR!!!");
-        EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/Level")["text"], "Level - 2");
+        EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/Level")["text"], "Level - 1") << "as the top bar";
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(Find(g, kLevelCard + "ResultScreen/Star" + std::to_string(i))["active"].get<bool>()) << i;
         EXPECT_EQ(Find(g, kLevelCard + "ResultScreen/NextOrRetryButton")["text"], "Next");
