@@ -91,6 +91,7 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
     start->openShop = openShop;
     start->loginAndPlay = account->gameObject();
     account->howToPlayPanel = how;
+    account->onPlayAsGuest = [start] { start->PlayAsGuest(); };
 
     policy->startMenu = start->gameObject();
     policy->startMenuAnim = start->startMenuAnim;
