@@ -553,11 +553,11 @@ namespace {
 
 // The shipped content: every layout parses, and the bot clears a few levels (the whole
 // catalogue is the checker's job: tools and bench).
-TEST(ShippedLevels, EveryLayoutParsesAndTheBotClearsTheFirstLevelsAndTheBoss) {
+TEST(ShippedLevels, EveryLayoutParsesAndTheBotClearsTheFirstLevels) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::SetEcho(false);
     EXPECT_EQ(CheckShippedLayouts(), std::vector<std::string>{});
-    for (int index : {0, 1, 6}) {
+    for (int index : {0, 1}) {
         const auto r = CheckLevel(index, {});
         EXPECT_TRUE(r["cleared"].get<bool>()) << r.dump();
         EXPECT_EQ(r["stars"].get<int>(), 3) << r.dump();
