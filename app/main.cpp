@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/paths.h"
@@ -53,6 +54,8 @@ int RunWindow(eng::Scene& scene) {
         last = now;
         scene.Frame(dt, true);
         int cap = eng::Time::targetFrameRate();
+        auto* rs = scene.GetSystem<eng::RenderSystem>();
+        if (rs && rs->backend()) cap = rs->backend()->PacedFrameRate(cap);
         if (cap > 0) {
             auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(1.0 / cap));
@@ -157,6 +160,16 @@ int main(int argc, char** argv) {
     }
     eng::StopSignal::Install();
     if (!o.dataDir.empty()) eng::Paths::SetDataDir(o.dataDir);
+    // One copy of the game per data folder: two would overwrite each other's progress.
+    std::string lockHolder;
+    auto folderLock = eng::FolderLock::Acquire(eng::Paths::DataDir(), lockHolder);
+    if (!folderLock) {
+        std::fprintf(stderr, "rowbreaker: the data folder %s is in use by another copy of the game (%s); "
+                     "close that one first\n",
+                     eng::Paths::DataDir().c_str(),
+                     lockHolder.empty() ? "process unknown" : ("process " + lockHolder).c_str());
+        return 1;
+    }
     eng::Paths::StartLogFile();
     if (std::string why; !o.config.empty() && !eng::Settings::LoadFile(o.config, &why)) {
         std::fprintf(stderr, "rowbreaker: --config %s: %s\n", o.config.c_str(), why.c_str());

@@ -188,19 +188,26 @@ def figure(rng, pattern, rows):
     return [[bool(pattern(r, c, rows)) for c in range(COLS)] for r in range(rows)]
 
 
-def place_items(rng, n, grid_cells, free_cells, d, items_wanted, boss):
+# Items that leave the board at the end of the first turn (black holes, rotating bars,
+# cannons, spread shooters, thunder) or never show from a hidden row (metal) stand in the
+# rows the player sees from the start.
+IN_VIEW_ONLY = set("5678 9abc".replace(" ", ""))
+
+
+def place_items(rng, n, grid_cells, free_cells, d, items_wanted, boss, first_visible_row):
     """Chooses free cells for the level's items; returns {(r, c): kind}."""
     items = {}
     rng.shuffle(free_cells)
     for kind in items_wanted:
         parts = list(kind)  # "78" is the black-hole pair
         for part in parts:
-            if not free_cells:
+            pool = [rc for rc in free_cells if rc[0] >= first_visible_row or part not in IN_VIEW_ONLY]
+            pool = [rc for rc in pool if not (boss and 3 <= rc[1] <= 5)]
+            if not pool:
                 break
-            r, c = free_cells.pop()
-            if boss and 3 <= c <= 5:
-                continue
-            items[(r, c)] = part
+            rc = pool[-1]
+            free_cells.remove(rc)
+            items[rc] = part
     return items
 
 
@@ -250,6 +257,12 @@ def make_normal(n, total, seed, tuning=None):
             cells[(r, c)] = (shape, boom, hits)
             total_hits += hits
             bricks += 1
+    # Two triangles whose numbers sit in the facing corners would print them into one another:
+    # the right-hand one stays square.
+    for (r, c), (shape, boom, hits) in sorted(cells.items()):
+        left = cells.get((r, c - 1))
+        if left and ((left[0] == 3 and shape == 1) or (left[0] == 2 and shape == 4)):
+            cells[(r, c)] = (0, boom, hits)
     # A few bricks always carry a blast in the first levels that show them.
     if n in (3, 6, 7, 9, 11, 13) and cells:
         key = sorted(cells)[len(cells) // 2]
@@ -265,7 +278,7 @@ def make_normal(n, total, seed, tuning=None):
         items_wanted.append(ITEM_CYCLE[(n // 3) % len(ITEM_CYCLE)])
     if n >= 8 and n % 2 == 0:
         items_wanted.append("1")
-    items = place_items(rng, n, cells, free, d, items_wanted, boss)
+    items = place_items(rng, n, cells, free, d, items_wanted, boss, bonus_rows)
 
     # Balls: enough to clear the figure in the turns the field gives.
     turns = max(9 - (total_rows - bonus_rows), 3) + bonus_rows // 2

@@ -48,7 +48,8 @@ void InstallRoutes(httplib::Server& server, Services s, const ServerSettings& se
   server.set_payload_max_length(settings.maxBody);
   server.set_read_timeout(settings.requestSeconds, 0);
   server.set_write_timeout(settings.requestSeconds, 0);
-  server.set_keep_alive_timeout(5);
+  // An idle connection is kept for a moment only: a stopping server waits for them.
+  server.set_keep_alive_timeout(2);
   server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
   const int threads = settings.threads;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
@@ -15,8 +16,15 @@ namespace {
 
 using State = detail::HttpState;
 
+// The limits every new request gets (Http::SetLimits).
+long timeLimitMs = 15000;
+std::size_t maxAnswerBytes = 4u << 20;
+
 struct Transfer {
     std::shared_ptr<State> state;
+    std::size_t maxBytes = 0;
+    long timeLimitMs = 0;
+    bool tooLarge = false;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -82,7 +90,12 @@ bool HeaderIsSafe(const HttpHeader& h) {
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<State*>(user)->body.append(data, size * count);
+    auto* t = static_cast<Transfer*>(user);
+    if (t->maxBytes && t->state->body.size() + size * count > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t->state->body.append(data, size * count);
     return size * count;
 }
 
@@ -117,7 +130,10 @@ bool Client::Configure(Transfer& t, const std::string& url, const std::string* p
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, s);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    t.maxBytes = maxAnswerBytes;
+    t.timeLimitMs = timeLimitMs;
+    if (t.timeLimitMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeLimitMs);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, s);
     if (postBody) {
@@ -184,7 +200,13 @@ void Client::Poll() {
         long code = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         s.status = code;
-        if (result != CURLE_OK) {
+        if (t.tooLarge) {
+            Fail(s, "the answer is larger than " + std::to_string(t.maxBytes) + " bytes");
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g", t.timeLimitMs / 1000.0);
+            Fail(s, std::string("no answer within ") + limit + " s");
+        } else if (result != CURLE_OK) {
             Fail(s, t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
         } else {
             s.done = true;
@@ -225,6 +247,11 @@ HttpRequest Http::PostForm(const std::string& url, const HttpForm& fields, const
     WarnIfUnpolled();
     std::string body = EncodeForm(fields);
     return Client::Get().Start("POST", url, &body, header);
+}
+
+void Http::SetLimits(double seconds, std::size_t maxBytes) {
+    timeLimitMs = seconds > 0 ? static_cast<long>(seconds * 1000.0) : 0;
+    maxAnswerBytes = maxBytes;
 }
 
 void Http::Poll() { Client::Get().Poll(); }

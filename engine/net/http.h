@@ -3,7 +3,8 @@
 // Requests start at once and make progress only when Http::Poll() runs: the scene's HttpSystem
 // calls it at the start of every frame, tests without a scene call it themselves. Everything
 // happens on the main thread; any number of requests may be in flight, answers arrive in any
-// order. No time limit is set. Certificates are always verified; only http and https
+// order. Each request has a time limit and a bound on the answer's size (SetLimits; 15 s and
+// 4 MiB unless set): past either it ends as a transport failure saying so. Certificates are always verified; only http and https
 // addresses (and redirects to them) are followed.
 #pragma once
 #include <cstddef>
@@ -30,6 +31,10 @@ public:
     // POST with the fields URL-encoded ("application/x-www-form-urlencoded").
     static HttpRequest PostForm(const std::string& url, const HttpForm& fields,
                                 const HttpHeader& header = {});
+
+    // The time limit (seconds; 0 for none) and the largest answer body (bytes; 0 for no bound)
+    // of the requests started from now on.
+    static void SetLimits(double seconds, std::size_t maxAnswerBytes);
 
     // Moves every transfer on and finishes those that are complete. Never blocks.
     static void Poll();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -145,7 +146,9 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateWindow(int width, int height
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, Screen::kMinWindowWidth, Screen::kMinWindowHeight);
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!b->renderer_) {
         Log::Line(std::string("No accelerated renderer (") + SDL_GetError() +
                   "); drawing in software");
@@ -158,6 +161,19 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateWindow(int width, int height
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     b->textCache_ = std::make_unique<TextCache>(b->renderer_);
     b->spriteCache_ = std::make_unique<SpriteCache>(b->renderer_);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0)
+        b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(b->window_, &mode) == 0 && mode.refresh_rate > 0)
+        b->refreshRate_ = mode.refresh_rate;
+    else if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(b->window_)), &mode) ==
+                 0 &&
+             mode.refresh_rate > 0)
+        b->refreshRate_ = mode.refresh_rate;
+    Log::Line(std::string("Window frames ") +
+              (b->vsync_ ? "wait for the display" : "are paced in code") + " at " +
+              std::to_string(b->refreshRate_) + " Hz");
     int w, h;
     b->OutputSize(w, h);
     Screen::SetWindowSize(w, h);
@@ -188,6 +204,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     b->textCache_ = std::make_unique<TextCache>(b->renderer_);
     b->spriteCache_ = std::make_unique<SpriteCache>(nullptr);
+    b->textCache_->SetKeepPixels(true);
     return b;
 }
 
@@ -265,6 +282,11 @@ SDL_Texture* RenderBackend::glowTexture() {
         Log::Warn(std::string("Glow texture unavailable: ") + SDL_GetError());
     }
     return glow_;
+}
+
+int RenderBackend::PacedFrameRate(int cap) const {
+    if (!window_ || vsync_) return cap;
+    return cap > 0 ? std::min(cap, refreshRate_) : refreshRate_;
 }
 
 std::string RenderBackend::rendererName() const {

@@ -48,6 +48,14 @@ public:
     PixelImage ReadPixels() const;
     // Name of the SDL renderer in use ("opengl", "software", ...).
     std::string rendererName() const;
+    // True when presenting waits for the display's refresh (an accelerated window with vsync).
+    bool vsync() const { return vsync_; }
+    // The display's refresh rate in frames per second (60 when the display does not say).
+    int refreshRate() const { return refreshRate_; }
+    // The frame rate a loop should keep to with this back end, given the game's cap (0: none):
+    // a window that cannot wait for the display is held to the display's rate, so that it never
+    // draws frames nobody sees.
+    int PacedFrameRate(int cap) const;
 
     SDL_Renderer* sdl() const { return renderer_; }
     // The offscreen picture itself (null for a window): sprites and fills are blended straight
@@ -66,6 +74,8 @@ private:
     SDL_Texture* glow_ = nullptr;
     bool glowTried_ = false;
     bool ownsVideo_ = false;
+    bool vsync_ = false;
+    int refreshRate_ = 60;
     std::unique_ptr<TextCache> textCache_;
     std::unique_ptr<SpriteCache> spriteCache_;
 };

@@ -151,14 +151,17 @@ struct RenderContext::Impl {
     SDL_Rect clip{};
     // The offscreen surface that sprites are blended into straight (null: through SDL), the
     // play area's viewport on it and the clip in its pixels.
-    SDL_Surface* surface = nullptr;
+    bool surface = false;
+    BlendTarget target;
     SDL_Rect view{};
     BlendRect surfaceClip;
 
-    Impl(RenderBackend& b) : backend(b), r(b.sdl()), surface(b.surface()) {
-        if (surface) {
+    Impl(RenderBackend& b) : backend(b), r(b.sdl()) {
+        if (SDL_Surface* s = b.surface()) {
+            surface = true;
+            target = {s->pixels, s->w, s->h, s->pitch};
             SDL_RenderGetViewport(r, &view);
-            if (view.w <= 0 || view.h <= 0) view = {0, 0, surface->w, surface->h};
+            if (view.w <= 0 || view.h <= 0) view = {0, 0, s->w, s->h};
             surfaceClip = {view.x, view.y, view.w, view.h};
         }
     }
@@ -353,7 +356,7 @@ struct RenderContext::Impl {
             if (x1 <= x0 || y1 <= y0 || col.a == 0) return true;
             if (surface) {
                 Settle();
-                surface_blend::Fill(surface, surfaceClip,
+                surface_blend::Fill(target, surfaceClip,
                                     {view.x + x0, view.y + y0, x1 - x0, y1 - y0}, rgba);
                 return true;
             }
@@ -377,7 +380,7 @@ struct RenderContext::Impl {
         const int top = int(std::lround(c.y - baked->height * 0.5f));
         if (surface) {
             Settle();
-            surface_blend::Draw(surface, surfaceClip, view.x + left, view.y + top, baked->image,
+            surface_blend::Draw(target, surfaceClip, view.x + left, view.y + top, baked->image,
                                 tinted ? rgba : 0xffffffffu);
             return true;
         }
@@ -697,11 +700,18 @@ void RenderContext::DrawText(const TextDraw& d) {
             // Pixel for pixel: a plain copy lands on the same pixels in every back end.
             I.Flush();
             SDL_Color c = ToSdl(col);
-            SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(tex.texture, c.a);
             // Near enough the wanted size to show at the rendered size, anchored the same way.
             SDL_Rect dst{int(std::lround(origin.x - ax - grow)),
                          int(std::lround(origin.y - midY - grow)), tex.width, tex.height};
+            if (I.surface && tex.image.width == tex.width && tex.image.height == tex.height) {
+                I.Settle();
+                Uint32 rgba = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
+                surface_blend::Draw(I.target, I.surfaceClip, I.view.x + dst.x, I.view.y + dst.y,
+                                    tex.image, rgba);
+                return;
+            }
+            SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex.texture, c.a);
             SDL_RenderCopy(I.r, tex.texture, nullptr, &dst);
             SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex.texture, 255);

@@ -75,9 +75,10 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     };
     SDL_RenderSetViewport(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    clear(barColor);
-    SDL_RenderClear(r);
     SDL_Rect view{vp.x, h - vp.y - vp.h, vp.w, vp.h};
+    clear(barColor);
+    // The bars beside the play area, when there are any.
+    if (view.x > 0 || view.y > 0 || view.w < w || view.h < h) SDL_RenderClear(r);
     SDL_RenderSetViewport(r, &view);
     clear(bg);
     SDL_RenderFillRect(r, nullptr);

@@ -1,27 +1,84 @@
 #include "engine/render/surface_blend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
 namespace {
 
-// Source-over of a premultiplied pixel: dst * (1 - a) + src, two channels at a time.
+// x * y / 255, rounded, for x, y in 0..255.
+inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Source-over of a premultiplied pixel: dst * (1 - a) + src, saturated.
 inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
-    std::uint32_t k = 256 - (s >> 24);
-    std::uint32_t rb = ((d & 0x00ff00ffu) * k >> 8) & 0x00ff00ffu;
-    std::uint32_t ag = ((d >> 8) & 0x00ff00ffu) * k & 0xff00ff00u;
-    return s + rb + ag;
+    std::uint32_t k = 255 - (s >> 24), out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        std::uint32_t c = ((s >> sh) & 255) + Mul255((d >> sh) & 255, k);
+        out |= std::min(c, 255u) << sh;
+    }
+    return out;
+}
+
+// Over() along a run of pixels, four at a time where the processor can.
+inline void OverRun(const std::uint32_t* src, std::uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    // x * k / 255, rounded, on 16-bit lanes.
+    auto div255 = [&](__m128i x, __m128i k) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        __m128i klo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff));
+        __m128i khi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff));
+        __m128i dlo = div255(_mm_unpacklo_epi8(d, zero), klo);
+        __m128i dhi = div255(_mm_unpackhi_epi8(d, zero), khi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Over(src[i], out[i]);
+}
+
+// One premultiplied colour over a run of pixels.
+inline void OverFill(std::uint32_t s, std::uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i sv = _mm_set1_epi32(int(s));
+    const __m128i k = _mm_set1_epi16(short(255 - (s >> 24)));
+    auto div255 = [&](__m128i x) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i dlo = div255(_mm_unpacklo_epi8(d, zero));
+        __m128i dhi = div255(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_adds_epu8(sv, _mm_packus_epi16(dlo, dhi)));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Over(s, out[i]);
 }
 
 inline std::uint32_t Premultiply(std::uint32_t argb) {
     std::uint32_t a = argb >> 24;
     if (a == 255) return argb;
     if (a == 0) return 0;
-    std::uint32_t r = ((argb >> 16) & 255) * a / 255, g = ((argb >> 8) & 255) * a / 255,
-                  b = (argb & 255) * a / 255;
+    std::uint32_t r = (((argb >> 16) & 255) * a + 127) / 255,
+                  g = (((argb >> 8) & 255) * a + 127) / 255, b = ((argb & 255) * a + 127) / 255;
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -34,10 +91,10 @@ inline std::uint32_t Tint(std::uint32_t s, std::uint32_t tr, std::uint32_t tg, s
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-bool Intersect(const SDL_Surface* dst, const BlendRect& clip, BlendRect& r) {
+bool Intersect(const BlendTarget& dst, const BlendRect& clip, BlendRect& r) {
     int x0 = std::max({r.x, clip.x, 0}), y0 = std::max({r.y, clip.y, 0});
-    int x1 = std::min({r.x + r.w, clip.x + clip.w, dst->w});
-    int y1 = std::min({r.y + r.h, clip.y + clip.h, dst->h});
+    int x1 = std::min({r.x + r.w, clip.x + clip.w, dst.width});
+    int y1 = std::min({r.y + r.h, clip.y + clip.h, dst.height});
     if (x1 <= x0 || y1 <= y0) return false;
     r = {x0, y0, x1 - x0, y1 - y0};
     return true;
@@ -81,7 +138,7 @@ void BlendImage::SetPixels(int w, int h, const std::vector<std::uint32_t>& argb)
 
 namespace surface_blend {
 
-void Draw(SDL_Surface* dst, const BlendRect& clip, int x, int y, const BlendImage& image,
+void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const BlendImage& image,
           std::uint32_t tintRgba) {
     BlendRect r{x, y, image.width, image.height};
     if (!Intersect(dst, clip, r)) return;
@@ -90,14 +147,14 @@ void Draw(SDL_Surface* dst, const BlendRect& clip, int x, int y, const BlendImag
     const std::uint32_t ta = (tintRgba & 255) + ((tintRgba & 255) >> 7);
     const std::uint32_t tr = ((tintRgba >> 24) * ta + 127) / 255, tg = (((tintRgba >> 16) & 255) * ta + 127) / 255,
                         tb = (((tintRgba >> 8) & 255) * ta + 127) / 255;
-    auto* base = static_cast<std::uint8_t*>(dst->pixels);
+    auto* base = static_cast<std::uint8_t*>(dst.pixels);
     for (int py = r.y; py < r.y + r.h; ++py) {
         const int j = py - y;
         const BlendImage::Row& row = image.rows[std::size_t(j)];
         int i0 = std::max<int>(row.from, r.x - x), i1 = std::min<int>(row.to, r.x + r.w - x);
         if (i1 <= i0) continue;
         const std::uint32_t* src = &image.pixels[std::size_t(j) * image.width];
-        auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst->pitch) + x;
+        auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst.pitch) + x;
         if (tinted) {
             for (int i = i0; i < i1; ++i)
                 if (src[i]) out[i] = Over(Tint(src[i], tr, tg, tb, ta), out[i]);
@@ -105,31 +162,25 @@ void Draw(SDL_Surface* dst, const BlendRect& clip, int x, int y, const BlendImag
         }
         int s0 = std::clamp<int>(row.solidFrom, i0, i1), s1 = std::clamp<int>(row.solidTo, i0, i1);
         if (s1 <= s0) s0 = s1 = i1;
-        for (int i = i0; i < s0; ++i) {
-            std::uint32_t s = src[i];
-            if (s) out[i] = Over(s, out[i]);
-        }
+        OverRun(src + i0, out + i0, s0 - i0);
         std::copy(src + s0, src + s1, out + s0);
-        for (int i = s1; i < i1; ++i) {
-            std::uint32_t s = src[i];
-            if (s) out[i] = Over(s, out[i]);
-        }
+        OverRun(src + s1, out + s1, i1 - s1);
     }
 }
 
-void Fill(SDL_Surface* dst, const BlendRect& clip, BlendRect rect, std::uint32_t rgba) {
+void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::uint32_t rgba) {
     if (!Intersect(dst, clip, rect)) return;
     std::uint32_t a = rgba & 255;
     if (a == 0) return;
     std::uint32_t argb = (a << 24) | (rgba >> 8);
     std::uint32_t s = Premultiply(argb);
-    auto* base = static_cast<std::uint8_t*>(dst->pixels);
+    auto* base = static_cast<std::uint8_t*>(dst.pixels);
     for (int py = rect.y; py < rect.y + rect.h; ++py) {
-        auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst->pitch) + rect.x;
+        auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst.pitch) + rect.x;
         if (a == 255) {
             std::fill(out, out + rect.w, s);
         } else {
-            for (int i = 0; i < rect.w; ++i) out[i] = Over(s, out[i]);
+            OverFill(s, out, rect.w);
         }
     }
 }

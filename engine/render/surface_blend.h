@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace eng {
+
+// 32-bit ARGB8888 pixels to draw into (an SDL surface's, for one).
+struct BlendTarget {
+    void* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;  // pitch in bytes
+};
 
 // A picture kept in memory for SurfaceBlend: premultiplied ARGB, rows from the top.
 struct BlendImage {
@@ -32,10 +36,10 @@ namespace surface_blend {
 
 // Draws the image with its top-left corner at (x, y), within the clip (surface pixels). A tint
 // other than opaque white multiplies every pixel (colour and alpha).
-void Draw(SDL_Surface* dst, const BlendRect& clip, int x, int y, const BlendImage& image,
+void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const BlendImage& image,
           std::uint32_t tintRgba = 0xffffffffu);
 // Fills the rectangle with a straight RGBA colour, blended unless it is opaque.
-void Fill(SDL_Surface* dst, const BlendRect& clip, BlendRect rect, std::uint32_t rgba);
+void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::uint32_t rgba);
 
 }  // namespace surface_blend
 }  // namespace eng

@@ -119,6 +119,18 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
             e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
             e.width = surf->w;
             e.height = surf->h;
+            if (keepPixels_) {
+                if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                    std::vector<std::uint32_t> px(std::size_t(argb->w) * argb->h);
+                    for (int y = 0; y < argb->h; ++y) {
+                        const auto* row = reinterpret_cast<const std::uint32_t*>(
+                            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+                        std::copy(row, row + argb->w, px.begin() + std::ptrdiff_t(y) * argb->w);
+                    }
+                    e.image.SetPixels(argb->w, argb->h, px);
+                    SDL_FreeSurface(argb);
+                }
+            }
             SDL_FreeSurface(surf);
             if (e.texture) {
                 SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/surface_blend.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -31,6 +33,7 @@ struct TextTexture {
     int lineSkip = 0;
     int lines = 1;
     std::uint64_t lastUsed = 0;
+    BlendImage image;  // the same pixels, when the cache keeps them (offscreen back ends)
 };
 
 class TextCache {
@@ -43,6 +46,8 @@ public:
     // White text (tinted when drawn); null when it cannot be rendered.
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int outline,
                            int wrapPx, TextAlign align);
+    // Also keep every text's pixels in memory, for drawing straight into a surface.
+    void SetKeepPixels(bool on) { keepPixels_ = on; }
     // Called after each frame: frees textures unused for a while.
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
@@ -54,6 +59,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, TextTexture> entries_;
     std::uint64_t frame_ = 0;
+    bool keepPixels_ = false;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "game/core/main_game_manager.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/input/input.h"
@@ -26,6 +27,7 @@
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/server_progress.h"
+#include "game/levels/level_manager.h"
 #include "game/online/backend_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/ui_animation_fly_in.h"
@@ -170,6 +172,7 @@ void MainGameManager::OnGameStateChange(GameState state) {
         case GameState::INIT_100BALLS:
             SetShown(tipsPanel, false);
             ShowTurnGroup(true);
+            ShowLevel();
             isUsingTNT = isUsingLaze = isUsingThunder = isUsingBar = false;
             break;
         case GameState::PREPLAY:
@@ -347,6 +350,12 @@ void MainGameManager::ThrowBomb() {
     });
 }
 
+namespace {
+// A piece stands on a cell: the layouts and the cell list reach the same centre by different
+// sums, so "the same" allows for rounding.
+bool SameCell(Vec3 a, Vec3 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
+}  // namespace
+
 void MainGameManager::DropLasers() {
     BlockSpawner* board = BlockSpawner::instance;
     if (laze.name.empty() || !board) {
@@ -354,7 +363,10 @@ void MainGameManager::DropLasers() {
         return;
     }
     std::vector<Vec3> positions = BlockSpawner::AllMapPos();
-    const std::vector<Item*> alive = BlockSpawner::CurrentAliveItem();
+    std::vector<Item*> alive = BlockSpawner::CurrentAliveItem();
+    // Metal blocks hold their cells too (the board lists them apart).
+    for (auto& ref : board->allMetal)
+        if (Item* it = ref.Get()) alive.push_back(it);
     const Vec3 from = WorldUnder(tntButton.Get());
     const float scale = board->BlockScale() * 0.5f;  // as a layout's laser on its cell
     for (int n = 0; n < 4; ++n) {
@@ -362,7 +374,8 @@ void MainGameManager::DropLasers() {
         // stay free, so two lasers may share one.
         std::erase_if(positions, [&](const Vec3& p) {
             for (Item* it : alive)
-                if (it && it->gameObject()->activeInHierarchy() && it->transform()->position() == p) return true;
+                if (it && it->gameObject()->activeInHierarchy() && SameCell(it->transform()->position(), p))
+                    return true;
             return false;
         });
         if (positions.empty()) {
@@ -434,8 +447,16 @@ void MainGameManager::OnSkip() {
 // ---- labels ----
 
 void MainGameManager::ShowLevel() {
-    if (eng::TextRenderer* l = currentLevelTxt.Get())
-        l->text = "Level: " + std::to_string(GameStatistic::CurrentLevel() + 1);
+    eng::TextRenderer* l = currentLevelTxt.Get();
+    if (!l) return;
+    if (LevelManager::isSpecialLevel) {
+        l->text = "Bonus";
+        return;
+    }
+    const int i = GameStatistic::CurrentLevel();
+    const auto& all = LevelManager::allLevels;
+    const int number = i >= 0 && i < static_cast<int>(all.size()) ? all[i].levelID + 1 : i + 1;
+    l->text = "Level: " + std::to_string(number);
 }
 
 void MainGameManager::ShowLevelScore() {

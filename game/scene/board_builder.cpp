@@ -152,8 +152,9 @@ std::vector<Color> BrickPalette() {
 }
 
 std::vector<Color> ColorBlindBrickPalette() {
-    const Color cycle[] = {Color::Hex(0x56b4e9), Color::Hex(0xd55e00), Color::Hex(0x2f5fd0),
-                           Color::Hex(0xf0e442), Color::Hex(0xcc79a7), Color::Hex(0x009e73)};
+    // Ordered so that neighbouring bands differ most (tools/colour_vision.py checks it).
+    const Color cycle[] = {Color::Hex(0x56b4e9), Color::Hex(0xf0e442), Color::Hex(0x009e73),
+                           Color::Hex(0xd55e00), Color::Hex(0xcc79a7), Color::Hex(0x2f5fd0)};
     std::vector<Color> palette{Color::Hex(0x8a93a6)};
     for (int k = 1; k <= 24; ++k) palette.push_back(cycle[(k - 1) % 6]);
     return palette;
@@ -378,7 +379,7 @@ eng::Template ExtraBallTemplate() {
         GameObject* value = Child(go, "Value");
         auto* valueText = value->AddComponent<eng::TextRenderer>("+1", 0.2f);
         valueText->bold = true;
-        valueText->fitBox = {0.42f, 0.3f};  // inside the ring's hole
+        valueText->fitBox = {0.36f, 0.26f};  // inside the ring's hole
         valueText->sortingOrder = kOrderItem + 1;
         auto* trigger = go->AddComponent<eng::CircleCollider2D>(0.32f);
         trigger->isTrigger = true;

@@ -5,6 +5,7 @@
 #include "game/scene/balls_builder.h"
 #include "game/scene/board_builder.h"
 #include "game/scene/core_builder.h"
+#include "game/scene/online_builder.h"
 #include "game/scene/game_starter.h"
 #include "game/scene/ui_builder.h"
 #include "game/services/audio_manager.h"
@@ -18,6 +19,7 @@ GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options
     roots.field = scene.CreateObject("Field");
     roots.canvas = scene.CreateObject("Canvas");
     BuildCore(scene, roots, options);
+    BuildOnline(scene, roots, options);
     AudioManager::Create(roots.managers);
     BuildBoard(scene, roots, options);
     BuildBalls(scene, roots, options);

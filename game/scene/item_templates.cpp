@@ -1,6 +1,7 @@
 #include "game/scene/item_templates.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "game/board/timed_return.h"
 #include "game/scene/board_builder.h"
 #include "game/scene/flat_shape.h"
+#include "game/scene/ring_wave.h"
 #include "game/ui/motion_sensitive.h"
 
 namespace game {
@@ -384,8 +386,8 @@ eng::Template TntBlastTemplate() {
         flash->sortingOrder = kOrderFlash;
         go->AddComponent<MotionSensitive>();  // the flash only: the fire and sparks are children
         GameObject* fire = Child(go, "Fire");
-        auto* f = AddBurst(fire, 42, Color::Hex(0xffd166), Color(1, 0.25f, 0.05f, 0), SpriteShape::Circle,
-                           0.2f, 0.5f, 2.2f, 0.8f);
+        auto* f = AddBurst(fire, 56, Color(1, 0.88f, 0.4f, 1), Color(0.95f, 0.22f, 0.05f, 0), SpriteShape::Circle,
+                           0.12f, 0.6f, 2.4f, 0.75f);
         f->sortingOrder = kOrderFlash - 1;
         GameObject* sparks = Child(go, "Sparks");
         auto* s = AddBurst(sparks, 30, Color(1, 1, 0.9f, 1), Color(1, 0.7f, 0.2f, 0), SpriteShape::Star,
@@ -396,6 +398,13 @@ eng::Template TntBlastTemplate() {
                            SpriteShape::Circle, 0.3f, 0.2f, 0.8f, 1.2f);
         k->endSize = 0.5f;
         k->sortingOrder = kOrderFlash - 2;
+        GameObject* ring = Child(go, "Shock Ring");
+        auto* wave = go->AddComponent<RingWave>();
+        wave->ring = AddSprite(ring, Sprite::Make(SpriteShape::Circle, Color(1, 0.9f, 0.7f, 0.9f), "ring", 0.06f),
+                               {1, 1}, kOrderFlash + 1);
+        wave->fromScale = 0.2f;
+        wave->toScale = 2.4f;
+        wave->duration = 0.5f;
         go->AddComponent<TimedReturn>()->lifeTime = 1.4f;
     }};
 }
@@ -469,12 +478,16 @@ eng::Animator* BuildThunderLight(GameObject* parent) {
                               kOrderFlash + 5);
     overlay->color.a = 0;
     go->AddComponent<MotionSensitive>();  // the flash over the field; the strike itself goes on
-    go->AddComponent<Thunder>();
+    auto* thunder = go->AddComponent<Thunder>();
+    thunder->topY = kTopWallY;
     auto* animator = go->AddComponent<eng::Animator>();
     animator->unscaled = true;
     animator->AddState("idle", {1.f, [overlay](float) { overlay->color.a = 0; }, true});
-    // Two quick flashes and a fading glow.
-    animator->AddState("Thunder", {0.9f, [overlay](float t) {
+    // Bolts as it starts, two quick flashes and a fading glow.
+    auto struck = std::make_shared<bool>(false);
+    animator->AddState("Thunder", {0.9f, [overlay, thunder, struck](float t) {
+                                       if (t < 0.05f && !*struck) thunder->Strike();
+                                       *struck = t < 0.5f;
                                        float a = 0;
                                        if (t < 0.08f) a = 0.55f;
                                        else if (t < 0.16f) a = 0.1f;
@@ -485,7 +498,6 @@ eng::Animator* BuildThunderLight(GameObject* parent) {
     animator->AddTransition("", "Thunder", "Thunder");
     animator->AddExitTransition("Thunder", "idle");
     animator->SetDefaultState("idle");
-    auto* thunder = go->GetComponent<Thunder>();
     animator->onClipEnd.Subscribe([thunder](const std::string& state) {
         if (state == "Thunder") thunder->ThunderDone();
     });

@@ -13,6 +13,8 @@
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_screens.h"
 #include "game/ui/reward_manager.h"
+#include "game/ui/reward_notice.h"
+#include "game/ui/setting_manager.h"
 #include "game/ui/start_menu_controller.h"
 #include "game/ui/tips_manager.h"
 #include "game/ui/ui_manager.h"
@@ -46,6 +48,7 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
     RewardManager* reward = BuildDailyRewardPanel(ui, canvas);
     RateManager* rate = BuildRatePanel(ui, canvas);
     MoreGameCtrl* more = BuildMoreGamesPanel(ui, canvas);
+    SettingManager* settings = BuildSettingsPanel(ui, canvas);
     StartMenuController* start = BuildStartMenuScreen(ui, canvas);
     WelcomeScreenManager* account = BuildAccountWelcomeScreen(ui, canvas);
     Policy* policy = BuildPolicyScreen(ui, canvas);
@@ -71,10 +74,24 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
         if (ShareManager::instance) ShareManager::instance->Share();
     };
 
+    auto openSettings = [settings] { settings->Open(); };
+    menu->openSettings = openSettings;
+    settings->sendEmail = [menu] { menu->SendEmail(); };
+    // The first level bonus claimed leads to the rate prompt; the level result follows it.
+    if (RewardNotice* notice = ui.rewardNotice.Get())
+        notice->showRate = [rate] {
+            rate->Open([] {
+                if (UIManager::instance) UIManager::instance->SetLevelGameOVerResult();
+            });
+        };
+
     start->reward = reward;
+    start->openSettings = openSettings;
+    start->openLeaderboard = [] { MainMenuManager::OpenLeaderboard(); };
     start->openShop = openShop;
     start->loginAndPlay = account->gameObject();
     account->howToPlayPanel = how;
+    account->onPlayAsGuest = [start] { start->PlayAsGuest(); };
 
     policy->startMenu = start->gameObject();
     policy->startMenuAnim = start->startMenuAnim;

@@ -13,7 +13,10 @@
 #include "engine/ui/ui_system.h"
 #include "game/scene/game_scene.h"
 #include "engine/time/time.h"
+#include "game/board/block_spawner.h"
+#include "game/board/item.h"
 #include "game/core/game_core_manager.h"
+#include "game/core/game_statistic.h"
 #include "game/core/items.h"
 #include "game/core/main_game_manager.h"
 #include "game/ui/count_down.h"
@@ -109,6 +112,14 @@ void DescribeScreens(Json& out) {
     if (MainGameManager* m = MainGameManager::instance)
         if (eng::Button* b = m->skipTurnBtn.Get()) skip = b->gameObject()->activeInHierarchy();
     out["skipVisible"] = skip;
+    out["score100"] = GameStatistic::Mode100Score();
+    out["levelScore"] = GameStatistic::scoreLevel;
+    // The one-turn pieces (the lasers a booster dropped) on the board now.
+    int onceTime = 0;
+    if (BlockSpawner::instance)
+        for (auto& ref : BlockSpawner::OnceTimeItem())
+            if (Item* it = ref.Get(); it && it->gameObject()->activeInHierarchy()) ++onceTime;
+    out["onceTimeItems"] = onceTime;
     // Paused: the pause state, and the game clock stopped once the panel has arrived.
     out["paused"] = GameCoreManager::GAMESTATE() == GameState::PAUSE;
     out["clockStopped"] = eng::Time::timeScale() == 0;

@@ -1,4 +1,5 @@
 // The game's fields in the driver's state answer, and the autoplay run's figures.
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/core/look_settings.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
 #include "game/scene/game_scene.h"
@@ -100,6 +102,8 @@ void DescribeGameState(Json& out) {
     out["coins"] = GameStatistic::CurrentCoin();
     out["totalBallReturn"] = BallReturn::totalBallReturn;
     out["speedUp"] = BallLauncher::speedUp;
+    out["look"] = Json{{"colorBlindPalette", LookSettings::ColorBlindPalette()},
+                       {"reducedMotion", LookSettings::ReducedMotion()}};
 
     Json launcher = Json::object();
     if (BallLauncher* l = BallLauncher::instance) {
@@ -160,9 +164,13 @@ void DescribeGameState(Json& out) {
             if (GameCoreManager::playeMode == 0) p["saved"] = SavedEntry(it->id);
             pieces.push_back(std::move(p));
         };
-        for (Item* it : DistinctPieces(s->itemSpawned)) describe(it);
-        // Metal blocks are listed apart from the other pieces.
+        const std::vector<Item*> spawned = DistinctPieces(s->itemSpawned);
+        for (Item* it : spawned) describe(it);
+        // Metal blocks are listed apart from the other pieces, and so are the lasers the laser
+        // booster drops (they are one-turn items only).
         for (Item* it : DistinctPieces(s->allMetal)) describe(it);
+        for (Item* it : DistinctPieces(s->onceTimeItem))
+            if (std::find(spawned.begin(), spawned.end(), it) == spawned.end()) describe(it);
         board["pieces"] = std::move(pieces);
     }
     out["board"] = std::move(board);

@@ -11,8 +11,10 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_statistic.h"
+#include "game/ads/ads_manager.h"
 #include "game/core/hash_const.h"
 #include "game/shop/shop_button_ui.h"
+#include "game/ui/menu_toast.h"
 #include "game/ui/ui_animation_fly_in.h"
 
 namespace game {
@@ -20,6 +22,7 @@ namespace game {
 ENG_STATIC_RESET({
     ShopManager::closeShop = {};
     ShopManager::showUnlockVideo = {};
+    ShopManager::pendingUnlock = -1;
 });
 
 void ShopManager::Awake() { instance = this; }
@@ -101,7 +104,11 @@ void ShopManager::RequestUnlock(int id) {
         showUnlockVideo(id);
         return;
     }
+    pendingUnlock = id;
+    AdsManager::reward = RewardType::AdsToUnlockBall;
+    if (AdsManager::ShowRewardedVideo()) return;
     eng::Log::Line("No ad available: skin " + std::to_string(id) + " stays locked");
+    if (instance && instance->toast) instance->toast->Show(AdsManager::kNoAds);
 }
 
 void ShopManager::Unlock(int id) {

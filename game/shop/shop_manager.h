@@ -21,6 +21,7 @@ namespace game {
 
 class ShopButtonUI;
 class UIAnimationFlyIn;
+class MenuToast;
 
 class ShopManager : public eng::Component {
 public:
@@ -30,6 +31,8 @@ public:
     // Asks for a rewarded video that unlocks skin `id`; set by the ads. Without it no video is
     // available, which the log says.
     static inline std::function<void(int id)> showUnlockVideo;
+    // The skin a rewarded video was asked for (the ads' reward dispatch unlocks it).
+    static inline int pendingUnlock = -1;
 
     std::vector<ItemData> itemDatas;
     eng::Template shopButtonTemplate;     // builds one ShopButtonUI
@@ -41,6 +44,7 @@ public:
     std::vector<eng::ObjectRef> shopContainer;
     std::vector<eng::ObjectRef> coverImg;
     UIAnimationFlyIn* anim = nullptr;
+    MenuToast* toast = nullptr;  // says when no video is available
 
     void CreatButton();
     void ActiveShopContainer(int shopIndex);

@@ -13,6 +13,7 @@
 #include "game/shop/skin_painter.h"
 #include "game/ui/button_base.h"
 #include "game/ui/menu_look.h"
+#include "game/ui/menu_toast.h"
 #include "game/ui/menu_screens.h"
 #include "game/ui/ui_manager.h"
 
@@ -109,6 +110,7 @@ ShopManager* BuildShopScreen(UIManager& ui, eng::GameObject* canvas) {
     shop->backBtn = back;
     shop->shopContainer = {container};
     shop->anim = fly;
+    shop->toast = MenuToast::Build(main, -3.9f);
     look::RaiseOrders(root, kBand);
     ui.RegisterScreen(UIManager::kShopMenu, root);
     ShopManager::closeShop = [] {

@@ -21,6 +21,7 @@ namespace game {
 class RewardManager;
 class HowToPlay;
 class RateManager;
+class MenuToast;
 
 class MainMenuManager : public eng::Component {
 public:
@@ -40,8 +41,11 @@ public:
     eng::Label* highScocre = nullptr;  // today's score
     eng::Label* classicSubTxt = nullptr;  // "Resume · Score n" when a game is in progress
     eng::ObjectRef soundOffMark;          // drawn over the sound button while sound is off
+    MenuToast* toast = nullptr;           // short messages (no video, a form still to come)
 
     void SendEmail();
+    // Asks for today's leaderboard (its window opens when the answer arrives).
+    static void OpenLeaderboard();
     // Refreshes the classic button and the "New game" choice from the store.
     void RefreshResume();
 
@@ -54,6 +58,8 @@ public:
 
 private:
     void ShowSound();
+    void OnLoginDone();
+    void OnLogOutDone();
     std::vector<std::pair<eng::Ref<eng::Button>, eng::HookId>> clicks_;
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> hooks_;
 };

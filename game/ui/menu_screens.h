@@ -17,6 +17,7 @@ class RewardManager;
 class HowToPlay;
 class RateManager;
 class MoreGameCtrl;
+class SettingManager;
 class Policy;
 class TipsManager;
 class CheckConnection;
@@ -35,15 +36,18 @@ inline constexpr const char* kPolicy = "Policy";
 inline constexpr const char* kTips = "TipsPanel";
 inline constexpr const char* kConnection = "Connection";
 inline constexpr const char* kAccountWelcome = "AccountWelcome";
+inline constexpr const char* kSettings = "SettingsPanel";
 
 // Drawing bands: each screen's renderers are raised into its own band, back to front.
 inline constexpr int kMainMenuBand = 100;
 inline constexpr int kLevelGridBand = 200;
-inline constexpr int kShopBand = 300;
+inline constexpr int kShopBand = 610;  // above the start menu, which opens it too
 inline constexpr int kTipsBand = 350;
-inline constexpr int kPanelBand = 400;  // how to play, reward, rate, more games
+inline constexpr int kPanelBand = 400;  // reward, rate, more games
 inline constexpr int kStartMenuBand = 600;
+inline constexpr int kSettingsBand = 630;
 inline constexpr int kAccountBand = 650;
+inline constexpr int kHowToPlayBand = 660;  // opened from the account welcome too
 inline constexpr int kPolicyBand = 700;
 inline constexpr int kWelcomeBand = 900;
 inline constexpr int kConnectionBand = 950;
@@ -57,6 +61,7 @@ HowToPlay* BuildHowToPlayPanel(UIManager& ui, eng::GameObject* canvas);
 RewardManager* BuildDailyRewardPanel(UIManager& ui, eng::GameObject* canvas);
 RateManager* BuildRatePanel(UIManager& ui, eng::GameObject* canvas);
 MoreGameCtrl* BuildMoreGamesPanel(UIManager& ui, eng::GameObject* canvas);
+SettingManager* BuildSettingsPanel(UIManager& ui, eng::GameObject* canvas);
 StartMenuController* BuildStartMenuScreen(UIManager& ui, eng::GameObject* canvas);
 WelcomeScreenManager* BuildAccountWelcomeScreen(UIManager& ui, eng::GameObject* canvas);
 Policy* BuildPolicyScreen(UIManager& ui, eng::GameObject* canvas);

@@ -54,19 +54,19 @@ GameObject* BuildPausePanel(UIManager& ui, GameObject* canvas, MainGameManager* 
     panel->AddComponent<eng::UIRect>(Vec2{5.625f, 10.f});
     GameObject* card = PanelCard(panel, {4.5f, 6.1f}, {0, 0.2f});
 
-    Text(card, "Title", "PAUSED", {4.f, 0.7f}, 0.42f, {0, 2.45f}, eng::TextAlign::Center, 4)->bold = true;
-    Picture(card, "Rule", {3.4f, 0.025f}, {0, 2.0f}, Color(1, 1, 1, 0.15f), SpriteShape::Rect, 3);
+    Text(card, "Title", "PAUSED", {4.f, 0.7f}, 0.42f, {0, 2.5f}, eng::TextAlign::Center, 4)->bold = true;
+    Picture(card, "Rule", {3.4f, 0.025f}, {0, 2.08f}, Color(1, 1, 1, 0.15f), SpriteShape::Rect, 3);
 
-    eng::Button* resume = GameButton(card, "ContinueButton", "RESUME", {3.4f, 0.85f}, {0, 1.3f}, kGreen, 4);
-    eng::Button* retry = GameButton(card, "RetryButton", "RETRY", {1.6f, 0.75f}, {-0.9f, 0.3f}, kBlue, 4);
-    eng::Button* home = GameButton(card, "HomeButton", "HOME", {1.6f, 0.75f}, {0.9f, 0.3f}, kOrange, 4);
+    eng::Button* resume = GameButton(card, "ContinueButton", "RESUME", {3.4f, 0.8f}, {0, 1.45f}, kGreen, 4);
+    eng::Button* retry = GameButton(card, "RetryButton", "RETRY", {1.6f, 0.7f}, {-0.9f, 0.5f}, kBlue, 4);
+    eng::Button* home = GameButton(card, "HomeButton", "HOME", {1.6f, 0.7f}, {0.9f, 0.5f}, kOrange, 4);
 
     // The sound switch: a speaker and its caption.
-    eng::Button* sound = GameButton(card, "SoundButton", "", {3.4f, 0.75f}, {0, -0.7f}, Color::Hex(0x2a3470), 4);
+    eng::Button* sound = GameButton(card, "SoundButton", "", {3.4f, 0.7f}, {0, -0.4f}, Color::Hex(0x2a3470), 4);
     GameObject* soundGo = sound->gameObject();
     Picture(soundGo, "Speaker", {0.12f, 0.16f}, {-1.35f, 0}, Color::White(), SpriteShape::Rect, 7);
-    Picture(soundGo, "ConeUp", {0.14f, 0.16f}, {-1.22f, 0.08f}, Color::White(), SpriteShape::TriangleBL, 7);
-    Picture(soundGo, "ConeDown", {0.14f, 0.16f}, {-1.22f, -0.08f}, Color::White(), SpriteShape::TriangleTL, 7);
+    Picture(soundGo, "ConeUp", {0.14f, 0.16f}, {-1.22f, 0.08f}, Color::White(), SpriteShape::TriangleBR, 7);
+    Picture(soundGo, "ConeDown", {0.14f, 0.16f}, {-1.22f, -0.08f}, Color::White(), SpriteShape::TriangleTR, 7);
     eng::Image* waves = Picture(soundGo, "Waves", {0.3f, 0.3f}, {-1.0f, 0}, Color::White(), SpriteShape::Circle, 7);
     if (GameObject* t = soundGo->Find("Text"))
         if (auto* l = t->GetComponent<eng::Label>()) {
@@ -74,8 +74,8 @@ GameObject* BuildPausePanel(UIManager& ui, GameObject* canvas, MainGameManager* 
             t->transform()->SetLocalPosition({0.3f, 0, 0});
         }
 
-    eng::Button* fps = GameButton(card, "FpsButton", "FPS", {1.1f, 0.55f}, {-1.15f, -1.45f}, Color::Hex(0x39406e), 4);
-    eng::Label* fpsTxt = Text(card, "FpsCounter", "FPS --", {1.8f, 0.45f}, 0.18f, {0.6f, -1.45f},
+    eng::Button* fps = GameButton(card, "FpsButton", "FPS", {1.1f, 0.5f}, {-1.15f, -1.22f}, Color::Hex(0x39406e), 4);
+    eng::Label* fpsTxt = Text(card, "FpsCounter", "FPS --", {1.8f, 0.45f}, 0.18f, {0.6f, -1.22f},
                               eng::TextAlign::Left, 5);
     fpsTxt->color = kCaption;
     fpsTxt->gameObject()->AddComponent<FpsCounter>();
@@ -85,8 +85,8 @@ GameObject* BuildPausePanel(UIManager& ui, GameObject* canvas, MainGameManager* 
 
     // The look settings: two switches between the frame-rate row and the award.
     auto* looks = panel->AddComponent<LookSettingsToggles>();
-    looks->colorBlindToggle = LookToggle(card, "ColorBlindToggle", "COLOUR-BLIND", {-0.875f, -1.99f});
-    looks->reducedMotionToggle = LookToggle(card, "ReducedMotionToggle", "LESS MOTION", {0.875f, -1.99f});
+    looks->colorBlindToggle = LookToggle(card, "ColorBlindToggle", "COLOUR-BLIND", {-0.875f, -1.9f});
+    looks->reducedMotionToggle = LookToggle(card, "ReducedMotionToggle", "LESS MOTION", {0.875f, -1.9f});
 
     auto* anim = panel->AddComponent<UIAnimationFlyIn>();
     anim->mainChild = card->transform();

@@ -232,6 +232,9 @@ void UIManager::Play() {
     SetActive(pauseMenu, false);
     SetActive(highScorePartcle, false);
     SetActive(mainGame, true);
+    // The button that led back into play (a continue, resume, restart) was released on the
+    // panel: its press must not swallow the player's next shot.
+    isBtnClicking = false;
     for (const eng::ObjectRef& star : starsResultAnim) SetActive(star, false);
 }
 
@@ -505,8 +508,14 @@ void UIManager::LightResultStar(int i) {
 
 void UIManager::SetLevelGameOVerResult() {
     const bool cleared = LevelManager::levelClear();
-    if (eng::TextRenderer* t = currLvelTxt.Get())
-        t->text = "Level - " + std::to_string(GameStatistic::CurrentLevel() + 1);
+    // The same name as the top bar gives it: the normal level's own number, or Bonus.
+    if (eng::TextRenderer* t = currLvelTxt.Get()) {
+        const int i = GameStatistic::CurrentLevel();
+        const auto& all = LevelManager::allLevels;
+        const bool known = i >= 0 && i < static_cast<int>(all.size());
+        if (known && all[i].isSpecialLevel) t->text = "Bonus";
+        else t->text = "Level - " + std::to_string(known ? all[i].levelID + 1 : i + 1);
+    }
     for (auto& img : starsResult)
         if (eng::Image* i = img.Get()) i->color = eng::Color(0.5f, 0.5f, 0.5f, 1);
     SetActive(highScorePartcle, cleared);

@@ -1,8 +1,6 @@
 #pragma once
 // Runs the real rowbreaker-server as a child process on 127.0.0.1 with a free port, for the
 // backend tests; each instance has a data folder (and, for PostgreSQL, a database) of its own.
-#include <httplib.h>
-#include <libpq-fe.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,29 +13,6 @@
 #include <vector>
 
 namespace rbtest {
-
-// Where tools/run_tests.sh started a throwaway PostgreSQL: the folder of its socket.
-inline const char* PostgresHost() { return std::getenv("ROWBREAKER_TEST_PG_HOST"); }
-
-// Creates a fresh database on the test PostgreSQL and returns its address.
-inline std::string FreshPostgresDatabase() {
-  static std::atomic<int> counter{0};
-  const std::string host = PostgresHost();
-  const std::string name = "rbtest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-  const std::string admin = "host=" + host + " user=postgres dbname=postgres";
-  PGconn* conn = PQconnectdb(admin.c_str());
-  if (PQstatus(conn) != CONNECTION_OK) {
-    std::fprintf(stderr, "cannot reach the test PostgreSQL: %s\n", PQerrorMessage(conn));
-    PQfinish(conn);
-    return "";
-  }
-  PQclear(PQexec(conn, ("DROP DATABASE IF EXISTS " + name).c_str()));
-  PGresult* r = PQexec(conn, ("CREATE DATABASE " + name).c_str());
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  PQclear(r);
-  PQfinish(conn);
-  return ok ? "postgresql:///" + name + "?host=" + host + "&user=postgres" : "";
-}
 
 class ServerProcess {
  public:

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <httplib.h>
+
+#include "postgres_database.h"
 #include "server_process.h"
 #include "util/civil_time.h"
 

@@ -381,6 +381,24 @@ TEST(Http, CancelAllEndsRunningRequestsAsTransportFailures) {
     EXPECT_TRUE(empty.transportError());
 }
 
+TEST(Http, ASlowOrOversizedAnswerEndsAsATransportFailureThatSaysWhy) {
+    TestServer server;
+    Http::SetLimits(0.5, 1000);
+    HttpRequest slow = Http::Get(server.Url("/gather/2"));  // never gets its partner
+    HttpRequest big = Http::PostForm(server.Url("/echo"), {{"text", std::string(2000, 'x')}});
+    HttpRequest small = Http::PostForm(server.Url("/echo"), {{"text", "short"}});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PollUntilDone({slow, big, small}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    Http::SetLimits(15, 4u << 20);
+    EXPECT_TRUE(slow.transportError());
+    EXPECT_EQ(slow.errorText(), "no answer within 0.5 s");
+    EXPECT_TRUE(big.transportError());
+    EXPECT_EQ(big.errorText(), "the answer is larger than 1000 bytes");
+    EXPECT_EQ(big.body(), "");
+    EXPECT_TRUE(small.ok());
+}
+
 namespace {
 
 // Sends one request from a routine and notes what it saw after the await.

@@ -2,6 +2,7 @@
 // fill amounts, text caching, particles and the animator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,7 +14,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/surface_blend.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/text_renderer.h"
 #include "engine/scene/scene.h"
@@ -490,4 +493,129 @@ TEST(Animator, LoopingClipsReportEveryCycleAndUnscaledRunsWhilePaused) {
     Time::SetTimeScale(0);
     for (int i = 0; i < 9; ++i) scene.Frame(0.125f);  // 1.125 s of unscaled time
     EXPECT_EQ(ends, 4);
+}
+
+// Balls and round pieces are round at every size: the half-covered rim of a white disc on
+// black lies at its radius in every direction, with no flats of a polygon, from a few pixels
+// across to a screen-sized disc, drawn upright or turned.
+TEST(RenderOffscreen, CirclesAreRoundAtEverySize) {
+    struct Case {
+        float radiusPx;
+        float rotation;
+    };
+    for (Case c : {Case{3, 0}, Case{11, 0}, Case{11, 33}, Case{60, 0}, Case{400, 0}, Case{520, 0}}) {
+        SCOPED_TRACE(c.radiusPx);
+        Offscreen o(1080, 1920);  // 192 pixels a unit
+        o.cam->backgroundColor = Color(0, 0, 0, 1);
+        const float unit = 192.f;
+        SpriteRenderer* sr =
+            o.Sprite(SpriteShape::Circle, Color::White(), {0, 0, 0}, {2 * c.radiusPx / unit, 2 * c.radiusPx / unit});
+        sr->transform()->SetEulerZ(c.rotation);
+        PixelImage img = o.rs->Capture();
+        // The disc's centre in pixels, where the picture may have put it on the pixel grid.
+        double sx = 0, sy = 0, sum = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                double v = img.At(x, y)[0];
+                sx += v * x;
+                sy += v * y;
+                sum += v;
+            }
+        ASSERT_GT(sum, 0);
+        const double cx = sx / sum + 0.5, cy = sy / sum + 0.5;
+        // Area: the disc's pixels add up to pi r^2.
+        EXPECT_NEAR(sum / 255.0, 3.14159265 * c.radiusPx * c.radiusPx, 0.02 * 3.14159265 * c.radiusPx * c.radiusPx + 2);
+        double worst = 0;
+        for (int k = 0; k < 720; ++k) {
+            double a = k * 3.14159265 / 360, dx = std::cos(a), dy = std::sin(a);
+            // Walk out from the centre to where the brightness falls through one half.
+            double prev = 1, at = -1;
+            for (double t = 0; t < c.radiusPx + 4; t += 0.05) {
+                int x = int(std::floor(cx + dx * t)), y = int(std::floor(cy + dy * t));
+                if (x < 0 || y < 0 || x >= img.width || y >= img.height) break;
+                double v = img.At(x, y)[0] / 255.0;
+                if (prev >= 0.5 && v < 0.5) {
+                    at = t;
+                    break;
+                }
+                prev = v;
+            }
+            ASSERT_GT(at, 0) << "no rim at angle " << k / 2.0;
+            worst = std::max(worst, std::fabs(at - c.radiusPx));
+        }
+        // Sampling pixels along a ray costs up to a pixel's diagonal over two; a polygon's flats
+        // and corners show beyond it.
+        EXPECT_LT(worst, 0.8) << "the rim strays from the circle";
+    }
+}
+
+// The baked sprites stay within their memory budget, the least recently drawn going first,
+// and what the current frame draws is never thrown out.
+TEST(SpriteCache, KeepsToItsBudgetFreeingTheLeastRecentlyDrawn) {
+    SpriteCache cache(nullptr);
+    cache.SetBudget(64 * 64 * 4 * 10);  // room for ten 62-pixel discs
+    auto disc = [](float px) {
+        SpriteBake b;
+        b.shape = SpriteShape::Circle;
+        b.width = b.height = px;
+        return b;
+    };
+    const BakedSprite* kept = cache.Get(disc(62));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->width, 64);
+    EXPECT_EQ(cache.Get(disc(62)), kept) << "the same bake is found again";
+    cache.EndFrame();
+    for (int i = 1; i <= 30; ++i) {
+        cache.Get(disc(62));  // drawn every frame
+        cache.Get(disc(62 - i * 0.25f));
+        cache.EndFrame();
+        EXPECT_LE(cache.bytes(), std::size_t(64 * 64 * 4 * 10));
+    }
+    EXPECT_LT(cache.size(), 11u);
+    EXPECT_EQ(cache.Get(disc(62)), kept) << "a sprite drawn every frame stays";
+    // A single frame that needs more than the budget keeps all of it until the frame after.
+    for (int i = 0; i < 20; ++i) cache.Get(disc(40 + i));
+    cache.EndFrame();
+    EXPECT_GE(cache.size(), 20u);
+    cache.EndFrame();
+    EXPECT_LE(cache.bytes(), std::size_t(64 * 64 * 4 * 10));
+}
+
+// Blending straight into the picture matches the usual source-over of straight colours, for
+// every mix of colour and alpha, in runs long and short (the four-at-a-time path and the rest).
+TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
+    std::vector<std::uint32_t> pixels(16 * 8);
+    const BlendTarget dst{pixels.data(), 16, 8, 16 * 4};
+    const std::uint32_t backs[] = {0xff000000u, 0xffffffffu, 0xff3070c0u};
+    const std::uint32_t alphas[] = {0, 1, 64, 128, 200, 254, 255};
+    for (std::uint32_t back : backs)
+        for (std::uint32_t a : alphas) {
+            SCOPED_TRACE(testing::Message() << std::hex << back << " alpha " << std::dec << a);
+            std::vector<std::uint32_t> src(13 * 3);
+            for (std::size_t i = 0; i < src.size(); ++i)
+                src[i] = (a << 24) | ((i * 53 % 256) << 16) | ((i * 97 % 256) << 8) | (i * 31 % 256);
+            BlendImage img;
+            img.SetPixels(13, 3, src);
+            std::fill(pixels.begin(), pixels.end(), back);
+            surface_blend::Draw(dst, {0, 0, 16, 6}, 2, 4, img);  // the last row falls off the clip
+            surface_blend::Fill(dst, {0, 0, 16, 8}, {0, 0, 5, 2}, 0x80ff4000u | a);
+            auto px = [&](int x, int y) { return pixels[std::size_t(y) * 16 + x]; };
+            auto expect = [&](std::uint32_t s, std::uint32_t d, std::uint32_t got) {
+                for (int sh : {0, 8, 16}) {
+                    double sc = (s >> sh) & 255, dc = (d >> sh) & 255, sa = (s >> 24) / 255.0;
+                    double want = sc * sa + dc * (1 - sa);
+                    EXPECT_NEAR(double((got >> sh) & 255), want, 1.6) << "channel " << sh;
+                }
+            };
+            for (int y = 4; y < 7; ++y)
+                for (int x = 2; x < 15; ++x) {
+                    if (y == 6) {
+                        expect(0, back, px(x, y));
+                        continue;
+                    }
+                    expect(src[std::size_t(y - 4) * 13 + (x - 2)], back, px(x, y));
+                }
+            expect((a << 24) | 0x80ff40u, back, px(4, 1));
+            expect(0, back, px(5, 1));
+        }
 }

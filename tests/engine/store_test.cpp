@@ -552,7 +552,9 @@ TEST_F(StoreTest, EachKindOfStoreFaultHasItsOwnOutcome) {
             EXPECT_TRUE(ReadFile(path) == before) << "the file was changed";
             EXPECT_TRUE(AsideFiles(dir).empty());
         }
-        if (c.reports == std::vector<K>{K::MovedAside}) EXPECT_EQ(AsideFiles(dir).size(), 1u);
+        if (c.reports == std::vector<K>{K::MovedAside}) {
+            EXPECT_EQ(AsideFiles(dir).size(), 1u);
+        }
         chmod(dir.c_str(), 0700);
         fs::remove_all(dir);
     }

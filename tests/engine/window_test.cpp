@@ -110,6 +110,13 @@ TEST(Window, ShowsTheSamePictureAsTheOffscreenBackEnd) {
     const std::uint8_t* core = onScreen.At(270 + 48, 480);
     EXPECT_GT(core[0], 200);
     EXPECT_GT(core[2], 200);
+
+    // A window whose frames do not wait for the display keeps to the display's rate, never
+    // to the game's cap of 300; offscreen runs keep the cap.
+    RenderBackend* win = rs->backend();
+    EXPECT_GT(win->refreshRate(), 0);
+    EXPECT_EQ(win->PacedFrameRate(300), win->vsync() ? 300 : std::min(300, win->refreshRate()));
+    EXPECT_EQ(offscreen->PacedFrameRate(300), 300);
 }
 
 TEST(Window, AResizedWindowKeepsThePlayAreaCentredAtItsAspect) {
@@ -149,6 +156,16 @@ TEST(Window, AResizedWindowKeepsThePlayAreaCentredAtItsAspect) {
     const std::uint8_t* left = img.At(vp.x / 2, 270);
     const std::uint8_t* right = img.At(vp.x + vp.w + vp.x / 2, 270);
     EXPECT_EQ(std::vector<std::uint8_t>(left, left + 3), std::vector<std::uint8_t>(right, right + 3));
+
+    // Shrunk to a sliver, the window stops at its minimum size.
+    SDL_SetWindowSize(window, 40, 6);
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(window, &minW, &minH);
+    EXPECT_EQ(minW, Screen::kMinWindowWidth);
+    EXPECT_EQ(minH, Screen::kMinWindowHeight);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_GE(w, Screen::kMinWindowWidth);
+    EXPECT_GE(h, Screen::kMinWindowHeight);
 }
 
 TEST(Window, WithoutADisplayOpeningFailsWithAClearMessage) {
