@@ -4,6 +4,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/time/time.h"
+#include "game/core/look_settings.h"
 #include "game/services/audio_manager.h"
 
 namespace game {
@@ -20,8 +21,11 @@ void GameoverWarning::Update() {
         OnWarningSound();
     }
     if (band) {
+        // With reduced motion the band warns steadily instead of flashing.
         const float t = pulseTime > 0 ? phase_ / pulseTime : 0;
-        band->color.a = 0.35f + 0.45f * (0.5f + 0.5f * std::cos(t * 6.2831853f));
+        band->color.a = LookSettings::ReducedMotion()
+                            ? 0.6f
+                            : 0.35f + 0.45f * (0.5f + 0.5f * std::cos(t * 6.2831853f));
     }
 }
 

@@ -87,9 +87,11 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
 
     start->reward = reward;
     start->openSettings = openSettings;
+    start->openLeaderboard = [] { MainMenuManager::OpenLeaderboard(); };
     start->openShop = openShop;
     start->loginAndPlay = account->gameObject();
     account->howToPlayPanel = how;
+    account->onPlayAsGuest = [start] { start->PlayAsGuest(); };
 
     policy->startMenu = start->gameObject();
     policy->startMenuAnim = start->startMenuAnim;

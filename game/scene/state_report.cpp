@@ -33,6 +33,7 @@
 #include "game/core/game_state.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
+#include "game/core/look_settings.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
 #include "game/scene/game_scene.h"
@@ -101,6 +102,8 @@ void DescribeGameState(Json& out) {
     out["coins"] = GameStatistic::CurrentCoin();
     out["totalBallReturn"] = BallReturn::totalBallReturn;
     out["speedUp"] = BallLauncher::speedUp;
+    out["look"] = Json{{"colorBlindPalette", LookSettings::ColorBlindPalette()},
+                       {"reducedMotion", LookSettings::ReducedMotion()}};
 
     Json launcher = Json::object();
     if (BallLauncher* l = BallLauncher::instance) {

@@ -4,6 +4,7 @@
 #include "engine/render/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "game/core/look_settings.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -46,6 +47,7 @@ void ButtonBase::OnPress() {
 void ButtonBase::DoHighLight() {
     pulseRate_ = eng::Random::Range(kMinRate, kMaxRate);
     CancelInvoke(kPulse);
+    if (LookSettings::ReducedMotion()) return;  // no pulsing highlight
     InvokeRepeating(kPulse, kFirstPulse, pulseRate_, [this] {
         if (eng::Animator* a = animator.Get()) a->SetTrigger("Highlighted");
     });

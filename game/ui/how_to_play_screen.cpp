@@ -132,7 +132,7 @@ HowToPlay* BuildHowToPlayPanel(UIManager& ui, eng::GameObject* canvas) {
     how->preBtn = look::IconButton(main, "Previous", "\u25C0", 0.75f, {-1.8f, -3.1f}, look::kBlue);
     how->nextBtn = look::IconButton(main, "Next", "\u25B6", 0.75f, {1.8f, -3.1f}, look::kBlue);
     how->back = look::Button(main, "Back", "GOT IT", {2.0f, 0.65f}, {0, -3.1f}, look::kGreen, 0.24f);
-    look::RaiseOrders(root, screens::kPanelBand);
+    look::RaiseOrders(root, screens::kHowToPlayBand);
     ui.RegisterScreen(screens::kHowToPlay, root, ScreenKind::Panel);
     root->SetActive(false);
     return how;

@@ -1,5 +1,10 @@
 #include "game/ui/main_menu_manager.h"
 
+#include <cctype>
+
+#include <cstdio>
+
+#include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -9,6 +14,7 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/online/backend_manager.h"
+#include "game/online/get_leaderboard.h"
 #include "game/services/audio_manager.h"
 #include "game/services/links.h"
 #include "game/services/rate_manager.h"
@@ -56,7 +62,7 @@ void MainMenuManager::Start() {
     });
     bind(loginBtn, [Later] { Later("Log-in form"); });
     bind(registerBtn, [Later] { Later("Registration form"); });
-    bind(leaderBoardButtn, [Later] { Later("Leaderboard"); });
+    bind(leaderBoardButtn, [] { OpenLeaderboard(); });
     bind(watchAdsBtn, [this] {
         AdsManager::reward = RewardType::Bonus30Star;
         if (AdsManager::ShowRewardedVideo()) return;
@@ -111,7 +117,62 @@ void MainMenuManager::Start() {
         if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
     });
     hook(GameCoreManager::ActionOnIdle, [this] { RefreshResume(); });
+    hook(BackendManager::ActionOnLoginDone, [this] { OnLoginDone(); });
+    hook(BackendManager::ActionOnLogOut, [this] { OnLogOutDone(); });
+    bind(logOut, [this] {
+        if (!BackendManager::isLogedIn) return;
+        if (toast) toast->Show("You're Loged Out!!!!");
+        BackendManager::isLogedIn = false;
+        BackendManager::userName.clear();
+        BackendManager::userToken.clear();
+        BackendManager::ActionOnLogOut.Invoke();
+    });
     RefreshResume();
+}
+
+void MainMenuManager::OpenLeaderboard() {
+    GetLeaderboard* board = GetLeaderboard::intance;
+    if (!board) {
+        eng::Log::Line("Leaderboard: not in this scene");
+        return;
+    }
+    const eng::LocalDateTime now = eng::Clock::Now();
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", now.year, now.month, now.day);
+    board->GetLeaderBoard(day, false);
+}
+
+void MainMenuManager::OnLoginDone() {
+    if (eng::Button* b = loginBtn.Get()) b->gameObject()->SetActive(false);
+    std::string name;
+    int today = 0;
+    if (BackendManager* bm = BackendManager::instance) {
+        name = bm->sesionData.data.user.username;
+        if (!bm->sesionData.data.user.today_highest_score.score.empty()) today = GameStatistic::todaySavedScore();
+    }
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (userNameTxt) userNameTxt->text = name;
+    if (highScocre) highScocre->text = std::to_string(today);
+    GameStatistic::SetCoin(GameStatistic::CurrentCoin());
+    if (eng::Button* b = registerBtn.Get()) b->gameObject()->SetActive(false);
+    if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(true);
+    if (BackendManager::activeStatus == 0) {
+        eng::Log::Line("Account not activated: the activation form comes with the account forms");
+        if (toast) toast->Show("Check your e-mail to activate your account");
+    } else if (BackendManager::dailyReward != 0) {
+        if (reward) reward->DoNoThing();
+    } else if (reward) {
+        reward->Init();
+    }
+}
+
+void MainMenuManager::OnLogOutDone() {
+    if (eng::Button* b = loginBtn.Get()) b->gameObject()->SetActive(true);
+    if (eng::Button* b = registerBtn.Get()) b->gameObject()->SetActive(true);
+    if (userNameTxt) userNameTxt->text = kGuest;
+    if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
+    GameStatistic::SetCoin(GameStatistic::CurrentCoin());
+    if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(false);
 }
 
 void MainMenuManager::OnEnable() { RefreshResume(); }

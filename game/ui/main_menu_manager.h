@@ -44,6 +44,8 @@ public:
     MenuToast* toast = nullptr;           // short messages (no video, a form still to come)
 
     void SendEmail();
+    // Asks for today's leaderboard (its window opens when the answer arrives).
+    static void OpenLeaderboard();
     // Refreshes the classic button and the "New game" choice from the store.
     void RefreshResume();
 
@@ -56,6 +58,8 @@ public:
 
 private:
     void ShowSound();
+    void OnLoginDone();
+    void OnLogOutDone();
     std::vector<std::pair<eng::Ref<eng::Button>, eng::HookId>> clicks_;
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> hooks_;
 };

@@ -80,7 +80,11 @@ MainMenuManager* BuildMainMenuScreen(UIManager& ui, eng::GameObject* canvas) {
     m->watchAdsBtn = Icon(root, "FreeCoins", "+", "Free coins", {-1.0f, y2}, look::kGold);
     m->moreGamesBtn = Icon(root, "MoreGames", "\u229E", "More", {0.0f, y2}, look::kBlue);
     m->mailButton = Icon(root, "Mail", "\u2709", "Support", {1.0f, y2}, look::kGrey);
-    m->loginBtn = Icon(root, "Login", "\u263A", "Log in", {2.0f, y2}, look::kBlue);
+    m->loginBtn = look::IconButton(root, "Login", "\u263A", 0.78f, {2.0f, y2}, look::kBlue);
+    look::Text(m->loginBtn->gameObject(), "Caption", "Log in", {1.1f, 0.3f}, 0.12f, {0, -0.58f}, look::kMuted);
+    // Log out takes the log-in button's place while a player is logged in.
+    m->logOut = look::IconButton(root, "LogOut", "\u2192", 0.78f, {2.0f, y2}, look::kRed);
+    look::Text(m->logOut->gameObject(), "Caption", "Log out", {1.1f, 0.3f}, 0.12f, {0, -0.58f}, look::kMuted);
     m->registerBtn = look::Button(root, "Register", "Register and win 200 coins!", {4.4f, 0.42f},
                                   {0, -4.62f}, look::kOrange, 0.14f);
 

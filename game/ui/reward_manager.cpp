@@ -41,8 +41,10 @@ std::string RewardManager::TodayKey() {
 }
 
 bool RewardManager::IsDue() {
-    // A logged-in player's day flag lives in the account; until the account is online the
-    // guest's mark in the store decides for everyone.
+    // A logged-in player's day flag comes with the login record; a guest's is the day's mark.
+    if (BackendManager::isLogedIn)
+        return BackendManager::instance && BackendManager::instance->sesionData.data.user.daily_gift == 0 &&
+               BackendManager::dailyReward == 0;
     return eng::Prefs::GetInt(TodayKey()) == 0;
 }
 
@@ -96,7 +98,10 @@ void RewardManager::Claim() {
                 if (eng::GameObject* m = coin.Get()) eng::Tweens::Scale(m->transform(), 0.f, 0.25f);
             }, true);
         }, true);
-        if (BackendManager::isLogedIn) BackendManager::ActionUpdateDataToServer.Invoke();
+        if (BackendManager::isLogedIn) {
+            if (BackendManager::dailyReward == 0) BackendManager::ActionOnReciverDailyReward.Invoke();
+            BackendManager::ActionUpdateDataToServer.Invoke();
+        }
         if (eng::GameObject* panel = rewardPanel.Get()) panel->SetActive(false);
         OnDailyRewardClaimed.Invoke();
     };

@@ -29,11 +29,13 @@ public:
     eng::Ref<eng::Button> loginAndPlayBtn, playAsGuest, leaderBoardBtn, shopButton, rateButton,
         settingBtn, homeButton;
 
+    // Flies the start menu out, then offers the daily reward.
+    void PlayAsGuest();
+
     void Start() override;
     void OnDestroy() override;
 
 private:
-    void PlayAsGuest();
     std::vector<std::pair<eng::Ref<eng::Button>, eng::HookId>> subs_;
 };
 

@@ -22,6 +22,7 @@ void WelcomeScreenManager::Start() {
     bind(playAsGuestBtn, [this] {
         gameObject()->SetActive(false);
         if (eng::GameObject* r = rewardManagerObj.Get()) r->SetActive(true);
+        if (onPlayAsGuest) onPlayAsGuest();
     });
     bind(howToPlayBtn, [this] {
         if (howToPlayPanel) howToPlayPanel->Open();

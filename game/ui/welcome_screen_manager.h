@@ -21,6 +21,7 @@ public:
     HowToPlay* howToPlayPanel = nullptr;
     eng::ObjectRef rewardManagerObj;
     std::function<void()> openRegister;  // the account overlay's registration window
+    std::function<void()> onPlayAsGuest;  // what else playing as a guest does (the start menu goes)
 
     // Called by the account flows once a log-in or a registration succeeded.
     void OnAccountDone();

@@ -2,11 +2,16 @@
 // once, and everything back when the setting is switched off again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/pool/pool.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/board/block_spawner.h"
+#include "game/board/gameover_warning.h"
 #include "game/core/look_settings.h"
 #include "game/scene/board_builder.h"
 #include "engine/ui/toggle.h"
@@ -54,7 +59,22 @@ TEST(ReducedMotion, NoFlashesAndPanelsAppearWithoutSliding) {
     EXPECT_TRUE(hidden);
     EXPECT_FLOAT_EQ(card->transform()->localPosition().x, fly->outPos);
 
+    // The danger band at the game-over line warns steadily instead of flashing.
+    auto bandAlphas = [&] {
+        BlockSpawner::instance->gameOverWarning->SetActive(true);
+        auto* warning = BlockSpawner::instance->gameOverWarning->GetComponent<GameoverWarning>();
+        std::vector<float> seen;
+        for (int i = 0; i < 40; ++i) {
+            rig.scene->Frame(GameSceneRig::kFrame);
+            seen.push_back(warning->band->color.a);
+        }
+        BlockSpawner::instance->gameOverWarning->SetActive(false);
+        return *std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end());
+    };
+    EXPECT_LT(bandAlphas(), 0.01f);
+
     LookSettings::SetReducedMotion(false);
+    EXPECT_GT(bandAlphas(), 0.2f);
     EXPECT_TRUE(Drawn(thunder));
     eng::Pool::Recycle(burst);
     burst = eng::Pool::Spawn(BrickBurstTemplate(), {0, 0, 0}, nullptr);

@@ -23,6 +23,7 @@
 #include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
+#include "game/online/backend_manager.h"
 #include "game/services/links.h"
 #include "game/services/policy.h"
 #include "game/services/rate.h"
@@ -267,7 +268,7 @@ TEST_F(MenusTest, TheTipsPanelStartsTheLevelAfterItsSlides) {
 TEST_F(MenusTest, TheMenuGreetsAGuestAndMailsSupportWithEscapedText) {
     MainMenuManager& menu = *MainMenuManager::instance;
     EXPECT_EQ(menu.userNameTxt->text, "Guest!!!");
-    EXPECT_FALSE(menu.logOut);
+    EXPECT_FALSE(menu.logOut.Get()->gameObject()->activeSelf());
     GameStatistic::SetTodaySavedScore(42);
     EXPECT_EQ(menu.highScocre->text, "42");
     menu.SendEmail();
@@ -285,6 +286,31 @@ TEST_F(MenusTest, TheMenuGreetsAGuestAndMailsSupportWithEscapedText) {
     Click(menu.soundSettingBtn.Get());
     EXPECT_EQ(Prefs::GetInt("Sound"), 0);
     EXPECT_FALSE(off->activeSelf());
+}
+
+TEST_F(MenusTest, LoggingInAndOutSwitchesTheMenusAccountLook) {
+    MainMenuManager& menu = *MainMenuManager::instance;
+    ASSERT_NE(BackendManager::instance, nullptr);
+    BackendManager::instance->sesionData.data.user.username = "ann";
+    BackendManager::instance->sesionData.data.user.daily_gift = 0;
+    BackendManager::isLogedIn = true;
+    BackendManager::activeStatus = 1;
+    BackendManager::dailyReward = 0;
+    BackendManager::ActionOnLoginDone.Invoke();
+    EXPECT_EQ(menu.userNameTxt->text, "ANN");
+    EXPECT_TRUE(menu.logOut.Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(menu.loginBtn.Get()->gameObject()->activeSelf());
+    EXPECT_TRUE(RewardManager::instance->rewardPanel.Get()->activeSelf());  // today's gift is due
+
+    int logouts = 0;
+    BackendManager::ActionOnLogOut += [&] { ++logouts; };
+    Click(menu.logOut.Get());
+    EXPECT_FALSE(BackendManager::isLogedIn);
+    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(menu.userNameTxt->text, "Guest!!!");
+    EXPECT_FALSE(menu.logOut.Get()->gameObject()->activeSelf());
+    Click(menu.logOut.Get());  // a guest's log-out does nothing
+    EXPECT_EQ(logouts, 1);
 }
 
 TEST_F(MenusTest, OnlyAClassicGameInProgressIsOfferedForResuming) {

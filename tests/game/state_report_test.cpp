@@ -50,6 +50,7 @@ TEST(StateReport, EachPieceIsListedOnceThoughItsCloneIsReused) {
     EXPECT_EQ(pieces.size(), distinct.size());
     EXPECT_EQ(active, live);
     EXPECT_EQ(AutoplaySummary()["piecesOnBoard"], live);
+    EXPECT_EQ(state["look"], (nlohmann::ordered_json{{"colorBlindPalette", false}, {"reducedMotion", false}}));
 }
 
 }  // namespace
