@@ -1,11 +1,12 @@
 // The classic row step as the main thread pays for it at 3,000 saved entries: every listed
 // piece moved and its saved entry updated, a new row placed, and the frame's changes handed to
 // the store's writer (a real store file). The writer's own work is not on the main thread and
-// is waited for outside the timing. Figure: time per row step.
+// is waited for outside the timing. Figure: time per row step (the "CPU" column is the main
+// thread's processor time; stepMs and handOverMs split it).
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The main thread's own processor time (a busy machine's waits for a core left out).
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 void BM_RowStepMainThread(benchmark::State& state) {
     std::string dir = (fs::temp_directory_path() / "rowbreaker-bench-XXXXXX").string();
@@ -50,14 +58,14 @@ void BM_RowStepMainThread(benchmark::State& state) {
         const int entries = eng::Prefs::GetInt(game::HashConst::BlockSpawnedSize);
         double stepMs = 0, handOverMs = 0;
         for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadMs();
             board->ClassicModeProces();
-            auto t1 = std::chrono::steady_clock::now();
+            const double t1 = ThreadMs();
             store->CommitInBackground();
-            auto t2 = std::chrono::steady_clock::now();
+            const double t2 = ThreadMs();
             state.PauseTiming();
-            stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-            handOverMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            stepMs += t1 - t0;
+            handOverMs += t2 - t1;
             store->Flush();
             // Back to the same board: drop the new row and its moves.
             for (int k = 0; k < 9 && !board->itemSpawned.empty(); ++k) {

@@ -257,6 +257,12 @@ def make_normal(n, total, seed, tuning=None):
             cells[(r, c)] = (shape, boom, hits)
             total_hits += hits
             bricks += 1
+    # Two triangles whose numbers sit in the facing corners would print them into one another:
+    # the right-hand one stays square.
+    for (r, c), (shape, boom, hits) in sorted(cells.items()):
+        left = cells.get((r, c - 1))
+        if left and ((left[0] == 3 and shape == 1) or (left[0] == 2 and shape == 4)):
+            cells[(r, c)] = (0, boom, hits)
     # A few bricks always carry a blast in the first levels that show them.
     if n in (3, 6, 7, 9, 11, 13) and cells:
         key = sorted(cells)[len(cells) // 2]

@@ -31,6 +31,12 @@ bool Prefs::HasKey(std::string_view key) { return Target().HasKey(key); }
 PrefKind Prefs::KindOf(std::string_view key) { return Target().KindOf(key); }
 void Prefs::DeleteKey(std::string_view key) { Target().DeleteKey(key); }
 void Prefs::DeleteAll() { Target().DeleteAll(); }
+KeySlot Prefs::SlotOf(std::string_view key) { return Target().SlotOf(key); }
+int Prefs::GetInt(KeySlot slot, int fallback) { return Target().GetInt(slot, fallback); }
+void Prefs::SetInt(KeySlot slot, int value) { Target().SetInt(slot, value); }
+float Prefs::GetFloat(KeySlot slot, float fallback) { return Target().GetFloat(slot, fallback); }
+void Prefs::SetFloat(KeySlot slot, float value) { Target().SetFloat(slot, value); }
+std::uint64_t Prefs::StoreSerial() { return Target().serial(); }
 std::vector<std::string> Prefs::Keys() { return Target().Keys(); }
 void Prefs::Save() { Target().Flush(); }
 

@@ -1,6 +1,7 @@
 // Prefs: the game's view of the key-value store, as static calls over Store::Current().
 // With no current store the values are kept in memory only, and building a scene empties them.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@ public:
     static PrefKind KindOf(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Through a key's place in the current store (see KeySlot); StoreSerial() changes when
+    // the current store does, and with it every place.
+    static KeySlot SlotOf(std::string_view key);
+    static int GetInt(KeySlot slot, int fallback = 0);
+    static void SetInt(KeySlot slot, int value);
+    static float GetFloat(KeySlot slot, float fallback = 0.0f);
+    static void SetFloat(KeySlot slot, float value);
+    static std::uint64_t StoreSerial();
     // Every key, in no particular order.
     static std::vector<std::string> Keys();
     // Writes everything now and waits for it, instead of at the end of the frame.

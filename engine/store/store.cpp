@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -54,25 +56,27 @@ struct StringHash {
 };
 
 using Value = std::variant<int, float, std::string>;
-using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
-// A change: the new value, or nothing for a deleted key.
-using ChangeMap = std::unordered_map<std::string, std::optional<Value>, StringHash, std::equal_to<>>;
+using Loaded = std::vector<std::pair<std::string, Value>>;
+// A change: the key and its new value, or nothing for a deleted key. The key text is the
+// store's own (a key's slot never moves nor changes its text), so a change copies no text.
+using Change = std::pair<const std::string*, std::optional<Value>>;
 
-// The changes of one or more frames, newest value per key.
+// The changes of one or more frames, in the order made (a later change of a key wins).
 struct Batch {
     bool clearAll = false;  // everything stored before these changes goes
-    ChangeMap changes;
+    std::vector<Change> changes;
 
     bool empty() const { return !clearAll && changes.empty(); }
     std::size_t size() const { return changes.size() + (clearAll ? 1 : 0); }
-    // Takes the changes of a later batch on top of these.
+    // Takes the changes of a later batch after these.
     void Absorb(Batch&& later) {
         if (later.clearAll || empty()) {
             std::swap(*this, later);
             later = Batch{};
             return;
         }
-        for (auto& [key, v] : later.changes) changes.insert_or_assign(key, std::move(v));
+        changes.reserve(changes.size() + later.changes.size());
+        for (auto& c : later.changes) changes.push_back(std::move(c));
         later = Batch{};
     }
 };
@@ -87,6 +91,7 @@ bool SameValue(const Value& a, const Value& b) {
 }
 
 Store* gCurrent = nullptr;
+std::atomic<std::uint64_t> gSerial{0};
 
 enum class ConnectResult { Ok, Damaged, Unavailable };
 
@@ -260,8 +265,20 @@ std::string Describe(const Value& v) {
 
 struct Store::Impl {
     std::string path;
-    ValueMap values;
-    Batch pending;  // changed since the last hand-over (main thread)
+    // The values (main thread): one slot per key ever seen, found by key through the index
+    // (whose views point into the slots, which never move).
+    struct Slot {
+        std::string key;
+        Value value;
+        bool present = false;
+        bool dirty = false;  // changed since the last hand-over
+    };
+    std::deque<Slot> slots;
+    std::unordered_map<std::string_view, std::uint32_t> index;
+    std::size_t presentCount = 0;
+    std::vector<std::uint32_t> dirtyList;
+    bool clearPending = false;
+    std::uint64_t serial = 0;
     bool writable = false;
     bool readOnly = false;
     mutable std::unordered_set<std::string, StringHash, std::equal_to<>> convertedLogged;
@@ -326,27 +343,50 @@ struct Store::Impl {
 
     // ---- values (main thread) ----
 
-    void Put(std::string_view key, Value v) {
-        auto it = values.find(key);
-        if (it != values.end()) {
-            if (SameValue(it->second, v)) return;
-            it->second = v;
-        } else {
-            it = values.emplace(std::string(key), v).first;
-        }
-        if (!writable) return;
-        auto p = pending.changes.find(key);
-        if (p != pending.changes.end())
-            p->second = std::move(v);
-        else
-            pending.changes.emplace(it->first, std::move(v));
+    const Slot* Find(std::string_view key) const {
+        auto it = index.find(key);
+        if (it == index.end()) return nullptr;
+        const Slot& slot = slots[it->second];
+        return slot.present ? &slot : nullptr;
+    }
+
+    std::uint32_t SlotOf(std::string_view key) {
+        auto it = index.find(key);
+        if (it != index.end()) return it->second;
+        const auto i = static_cast<std::uint32_t>(slots.size());
+        slots.push_back(Slot{std::string(key), 0, false, false});
+        index.emplace(slots.back().key, i);
+        return i;
+    }
+
+    void MarkDirty(std::uint32_t i) {
+        Slot& slot = slots[i];
+        if (!writable || slot.dirty) return;
+        slot.dirty = true;
+        dirtyList.push_back(i);
+    }
+
+    void Put(std::uint32_t i, Value v) {
+        Slot& slot = slots[i];
+        if (slot.present && SameValue(slot.value, v)) return;
+        slot.value = std::move(v);
+        if (!slot.present) ++presentCount;
+        slot.present = true;
+        MarkDirty(i);
     }
 
     void Erase(std::string_view key) {
-        auto it = values.find(key);
-        if (it == values.end()) return;
-        if (writable) pending.changes.insert_or_assign(it->first, std::nullopt);
-        values.erase(it);
+        auto it = index.find(key);
+        if (it == index.end() || !slots[it->second].present) return;
+        slots[it->second].present = false;
+        --presentCount;
+        MarkDirty(it->second);
+    }
+
+    void DropPending() {
+        for (std::uint32_t i : dirtyList) slots[i].dirty = false;
+        dirtyList.clear();
+        clearPending = false;
     }
 
     void LogConversion(std::string_view key, const Value& from, const std::string& to) const {
@@ -384,7 +424,9 @@ struct Store::Impl {
 
     // Steps a prepared statement to its end and makes it ready for the next use.
     int Run(sqlite3_stmt* st) {
+        errno = 0;
         int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) stepErrno = errno;
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
@@ -474,7 +516,7 @@ struct Store::Impl {
             }
         }
 
-        ValueMap loaded;
+        Loaded loaded;
         if (!empty) {
             rc = Load(loaded);
             if (rc != SQLITE_OK) return fail(rc, "cannot read the values");
@@ -498,7 +540,7 @@ struct Store::Impl {
         } else {
             CloseDb();  // everything is read; nothing will be written
         }
-        values = std::move(loaded);
+        for (auto& [key, v] : loaded) Put(SlotOf(key), std::move(v));
         writable = forWriting;
         readOnly = !forWriting;
         return ConnectResult::Ok;
@@ -519,7 +561,7 @@ struct Store::Impl {
                columns[1] == std::pair<std::string, int>("value", 0);
     }
 
-    int Load(ValueMap& out) {
+    int Load(Loaded& out) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -533,18 +575,18 @@ struct Store::Impl {
                     if (i != v)
                         Log::Warn("store: \"" + key + "\" holds " + std::to_string(v) +
                                   ", beyond a 32-bit integer; read as " + std::to_string(i));
-                    out.emplace(std::move(key), i);
+                    out.emplace_back(std::move(key), i);
                     break;
                 }
                 case SQLITE_FLOAT:
-                    out.emplace(std::move(key), static_cast<float>(sqlite3_column_double(st, 1)));
+                    out.emplace_back(std::move(key), static_cast<float>(sqlite3_column_double(st, 1)));
                     break;
                 case SQLITE_NULL:  // SQLite keeps a NaN as NULL
-                    out.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+                    out.emplace_back(std::move(key), std::numeric_limits<float>::quiet_NaN());
                     break;
                 case SQLITE_TEXT: {
                     auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-                    out.emplace(std::move(key),
+                    out.emplace_back(std::move(key),
                                 std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1))));
                     break;
                 }
@@ -588,17 +630,20 @@ struct Store::Impl {
         int rc = Run(begin);
         if (rc == SQLITE_OK && batch.clearAll) rc = Run(eraseAll);
         for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
-            rc = WriteChange(it->first, it->second);
+            rc = WriteChange(*it->first, it->second);
         if (rc == SQLITE_OK) rc = Run(commit);
+        // The system's own error, as SQLite kept it or as the failed step left it.
+        lastErrno = rc == SQLITE_OK ? 0 : sqlite3_system_errno(db) ? sqlite3_system_errno(db) : stepErrno;
         if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Run(rollback);
         return rc;
     }
 
+    int stepErrno = 0;  // errno after the last failed step
+    int lastErrno = 0;  // the system's error of the last failed write (writer thread)
     bool DiskFull(int rc) const {
         if ((rc & 0xff) == SQLITE_FULL) return true;
         if ((rc & 0xff) != SQLITE_IOERR) return false;
-        int e = sqlite3_system_errno(db);
-        return e == ENOSPC || e == EFBIG || e == EDQUOT;
+        return lastErrno == ENOSPC || lastErrno == EFBIG || lastErrno == EDQUOT;
     }
 
     // ---- the writer thread ----
@@ -719,13 +764,27 @@ struct Store::Impl {
 
     // Main thread: the changes since the last hand-over go to the writer.
     std::uint64_t HandOver() {
-        std::lock_guard lock(mu);
-        if (!pending.empty()) {
-            inbox.Absorb(std::move(pending));
-            ++handed;
-            wake.notify_one();
+        Batch frame;
+        if (!dirtyList.empty() || clearPending) {
+            frame.clearAll = clearPending;
+            frame.changes.reserve(dirtyList.size());
+            for (std::uint32_t i : dirtyList) {
+                Slot& slot = slots[i];
+                slot.dirty = false;
+                frame.changes.emplace_back(&slot.key, slot.present ? std::optional<Value>(slot.value) : std::nullopt);
+            }
+            dirtyList.clear();
+            clearPending = false;
         }
-        return handed;
+        std::uint64_t upTo;
+        {
+            std::lock_guard lock(mu);
+            if (frame.empty()) return handed;
+            inbox.Absorb(std::move(frame));
+            upTo = ++handed;
+        }
+        wake.notify_one();
+        return upTo;
     }
 
     bool Flush() {
@@ -754,12 +813,12 @@ struct Store::Impl {
         }
         StopCheckpointer();
         CloseDb();  // the last connection to close folds the log back into the file
+        DropPending();
         writable = false;
-        pending = Batch{};
     }
 };
 
-Store::Store() : impl_(std::make_unique<Impl>()) {}
+Store::Store() : impl_(std::make_unique<Impl>()) { impl_->serial = ++gSerial; }
 
 Store::~Store() {
     Close();
@@ -847,9 +906,14 @@ void Store::SetCurrent(Store* store) { gCurrent = store; }
 Store* Store::Current() { return gCurrent; }
 
 int Store::GetInt(std::string_view key, int fallback) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return fallback;
-    const Value& v = it->second;
+    auto it = impl_->index.find(key);
+    return it == impl_->index.end() ? fallback : GetInt(KeySlot{it->second}, fallback);
+}
+
+int Store::GetInt(KeySlot slot, int fallback) const {
+    const Impl::Slot& s = impl_->slots[slot.index];
+    if (!s.present) return fallback;
+    const Value& v = s.value;
     if (auto* i = std::get_if<int>(&v)) return *i;
     std::optional<int> got;
     if (auto* f = std::get_if<float>(&v)) {
@@ -860,14 +924,19 @@ int Store::GetInt(std::string_view key, int fallback) const {
         else
             got = RealToInt(std::get<double>(*n));
     }
-    impl_->LogConversion(key, v, got ? "the integer " + std::to_string(*got) : "no number");
+    impl_->LogConversion(s.key, v, got ? "the integer " + std::to_string(*got) : "no number");
     return got.value_or(fallback);
 }
 
 float Store::GetFloat(std::string_view key, float fallback) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return fallback;
-    const Value& v = it->second;
+    auto it = impl_->index.find(key);
+    return it == impl_->index.end() ? fallback : GetFloat(KeySlot{it->second}, fallback);
+}
+
+float Store::GetFloat(KeySlot slot, float fallback) const {
+    const Impl::Slot& s = impl_->slots[slot.index];
+    if (!s.present) return fallback;
+    const Value& v = s.value;
     if (auto* f = std::get_if<float>(&v)) return *f;
     std::optional<float> got;
     if (auto* i = std::get_if<int>(&v)) {
@@ -878,50 +947,59 @@ float Store::GetFloat(std::string_view key, float fallback) const {
         else
             got = static_cast<float>(std::get<double>(*n));
     }
-    impl_->LogConversion(key, v, got ? "the real " + RealText(*got) : "no number");
+    impl_->LogConversion(s.key, v, got ? "the real " + RealText(*got) : "no number");
     return got.value_or(fallback);
 }
 
 std::string Store::GetString(std::string_view key, std::string_view fallback) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return std::string(fallback);
-    const Value& v = it->second;
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    const Impl::Slot* s = impl_->Find(key);
+    if (!s) return std::string(fallback);
+    const Value& v = s->value;
+    if (auto* t = std::get_if<std::string>(&v)) return *t;
     std::string got = std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : RealText(std::get<float>(v));
     impl_->LogConversion(key, v, "the text '" + got + "'");
     return got;
 }
 
 PrefKind Store::KindOf(std::string_view key) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return PrefKind::None;
-    switch (it->second.index()) {
+    const Impl::Slot* s = impl_->Find(key);
+    if (!s) return PrefKind::None;
+    switch (s->value.index()) {
         case 0: return PrefKind::Int;
         case 1: return PrefKind::Float;
         default: return PrefKind::String;
     }
 }
 
-bool Store::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
-std::size_t Store::size() const { return impl_->values.size(); }
+bool Store::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
+std::size_t Store::size() const { return impl_->presentCount; }
 
 std::vector<std::string> Store::Keys() const {
     std::vector<std::string> out;
-    out.reserve(impl_->values.size());
-    for (auto& [key, v] : impl_->values) out.push_back(key);
+    out.reserve(impl_->presentCount);
+    for (const auto& s : impl_->slots)
+        if (s.present) out.push_back(s.key);
     return out;
 }
 
-void Store::SetInt(std::string_view key, int value) { impl_->Put(key, value); }
-void Store::SetFloat(std::string_view key, float value) { impl_->Put(key, value); }
-void Store::SetString(std::string_view key, std::string_view value) { impl_->Put(key, std::string(value)); }
+void Store::SetInt(std::string_view key, int value) { impl_->Put(impl_->SlotOf(key), value); }
+void Store::SetFloat(std::string_view key, float value) { impl_->Put(impl_->SlotOf(key), value); }
+void Store::SetString(std::string_view key, std::string_view value) {
+    impl_->Put(impl_->SlotOf(key), std::string(value));
+}
 void Store::DeleteKey(std::string_view key) { impl_->Erase(key); }
 
 void Store::DeleteAll() {
-    impl_->values.clear();
-    impl_->pending = Batch{};
-    if (impl_->writable) impl_->pending.clearAll = true;
+    impl_->DropPending();
+    for (auto& s : impl_->slots) s.present = false;
+    impl_->presentCount = 0;
+    if (impl_->writable) impl_->clearPending = true;
 }
+
+KeySlot Store::SlotOf(std::string_view key) { return KeySlot{impl_->SlotOf(key)}; }
+void Store::SetInt(KeySlot slot, int value) { impl_->Put(slot.index, value); }
+void Store::SetFloat(KeySlot slot, float value) { impl_->Put(slot.index, value); }
+std::uint64_t Store::serial() const { return impl_->serial; }
 
 void Store::CommitInBackground() {
     if (impl_->writer.joinable()) impl_->HandOver();
@@ -932,7 +1010,7 @@ void Store::Close() { impl_->Close(); }
 
 std::size_t Store::pendingCount() const {
     std::lock_guard lock(impl_->mu);
-    return impl_->pending.size() + impl_->inbox.size() + impl_->inFlight;
+    return impl_->dirtyList.size() + (impl_->clearPending ? 1 : 0) + impl_->inbox.size() + impl_->inFlight;
 }
 
 bool Store::persistent() const { return impl_->writable; }

@@ -14,6 +14,7 @@
 // number reads as the fallback. Each key's first conversion is logged.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ struct StoreReport {
     Kind kind;
     std::string path;    // the store file
     std::string detail;  // the aside path for MovedAside, else the reason in plain words
+};
+
+// A key's place in one store, for code that reads and writes the same keys again and again
+// (no key text is built or looked up). Valid for the life of the store it came from; a key
+// deleted keeps its place.
+struct KeySlot {
+    std::uint32_t index = 0;
 };
 
 class Store {
@@ -76,6 +84,15 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+
+    // The same through a key's place.
+    KeySlot SlotOf(std::string_view key);
+    int GetInt(KeySlot slot, int fallback = 0) const;
+    float GetFloat(KeySlot slot, float fallback = 0.0f) const;
+    void SetInt(KeySlot slot, int value);
+    void SetFloat(KeySlot slot, float value);
+    // Tells stores apart (slots of one store mean nothing in another).
+    std::uint64_t serial() const;
 
     // The end of a frame: hands the changes since the last hand-over to the writer thread and
     // returns at once.

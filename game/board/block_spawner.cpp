@@ -58,10 +58,15 @@ void SetState(GameState s) { GameCoreManager::SetGAMESTATE(s); }
 
 // Every distinct live piece of a list, in list order (a reused clone is listed more than once).
 std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
+    static std::uint32_t pass = 0;
+    if (++pass == 0) ++pass;
     std::vector<Item*> out;
-    std::unordered_set<Item*> seen;
+    out.reserve(list.size());
     for (auto& ref : list)
-        if (Item* it = ref.Get(); it && seen.insert(it).second) out.push_back(it);
+        if (Item* it = ref.Get(); it && it->listedMark != pass) {
+            it->listedMark = pass;
+            out.push_back(it);
+        }
     return out;
 }
 }  // namespace
@@ -232,9 +237,7 @@ void BlockSpawner::ClassicModeProces() {
             t->SetPosition({p.x, targetY, p.z});
         // A row step moves a piece straight down: of its saved position only y changes (x and
         // z keep the values written when it was placed).
-        SavedBoardEntry e(it->id);
-        e.SetFloat(HashConst::BlockIDY, targetY);
-        e.SetInt(HashConst::CurrentRow, SaturatingAdd(e.currentRow(), 1));
+        SavedBoard::StepEntry(it->id, targetY);
     }
 
     // 2. The row's extra item; the star draw only after the first rows.

@@ -1,6 +1,7 @@
 // Item: the base of every board piece (bricks, the boss and the items). A component on a pooled
 // clone of a template; the board places it, sets its id and hits, and gives it back to the pool.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,8 @@ class Item : public eng::Component {
 public:
     // Saved-board entry number in classic mode, token index of the layout in level mode.
     int id = 0;
+    // The board's last pass over its list that met this clone (one visit per clone).
+    std::uint32_t listedMark = 0;
 
     eng::SpriteRenderer* spriteRenderer = nullptr;  // main sprite (own renderer when not set)
     eng::SpriteRenderer* outLine = nullptr;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/scene/static_reset.h"
 #include "engine/store/prefs.h"
 #include "game/core/hash_const.h"
+#include "game/core/saturating_add.h"
 
 namespace game {
 
@@ -25,6 +27,13 @@ bool SplitNumbered(std::string_view key, std::string_view& text, int& number) {
     return true;
 }
 
+// The places of the keys the row step writes, by entry number, in the store they belong to.
+struct RowSlots {
+    eng::KeySlot y, row;
+};
+std::vector<RowSlots> rowSlots;
+std::uint64_t rowSlotsStore = 0;
+
 // The raw size last checked and what it came to.
 int checkedRaw = -1;
 int checkedSize = 0;
@@ -34,7 +43,29 @@ int checkedSize = 0;
 ENG_STATIC_RESET({
     checkedRaw = -1;
     checkedSize = 0;
+    rowSlots.clear();
+    rowSlotsStore = 0;
 });
+
+void SavedBoard::StepEntry(int n, float y) {
+    if (n < 0) return;
+    const std::uint64_t store = eng::Prefs::StoreSerial();
+    if (store != rowSlotsStore) {
+        rowSlots.clear();
+        rowSlotsStore = store;
+    }
+    const auto i = static_cast<std::size_t>(n);
+    if (rowSlots.size() <= i) {
+        const std::size_t from = rowSlots.size();
+        rowSlots.resize(i + 1);
+        for (std::size_t k = from; k <= i; ++k)
+            rowSlots[k] = {eng::Prefs::SlotOf(HashConst::Key(HashConst::BlockIDY, static_cast<int>(k))),
+                           eng::Prefs::SlotOf(HashConst::Key(HashConst::CurrentRow, static_cast<int>(k)))};
+    }
+    const RowSlots& s = rowSlots[i];
+    eng::Prefs::SetFloat(s.y, y);
+    eng::Prefs::SetInt(s.row, SaturatingAdd(eng::Prefs::GetInt(s.row), 1));
+}
 
 const std::array<const std::string*, 12>& SavedBoard::EntryFields() {
     static const std::array<const std::string*, 12> fields = {

@@ -15,6 +15,9 @@ class SavedBoard {
 public:
     static int Size();
     static void WipeEntries();
+    // The row step of entry n: BlockIDY + n <- y, CurrentRow + n <- its value + 1. Through
+    // the keys' places in the store, kept per entry: a row step touches every listed entry.
+    static void StepEntry(int n, float y);
     // The key texts of one entry.
     static const std::array<const std::string*, 12>& EntryFields();
 };

@@ -275,6 +275,12 @@ TEST_F(LevelScene, SpecialGridHasItsOwnCellsAndNeverMoves) {
     BallLauncher::OnSkipTurn.Invoke();  // an end of turn
     Frames(30);
     EXPECT_NEAR(second->transform()->position().y, before.y, 1e-5f);
+
+    // The flag stays set after the level: it must not stop a classic game's rows.
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    const int rows = board()->rowsSpawned;
+    BallLauncher::OnSkipTurn.Invoke();
+    EXPECT_EQ(board()->rowsSpawned, rows + 1);
 }
 
 TEST_F(LevelScene, BossLevelNeedsTheBossAndCompletesOnceEverythingIsGone) {
@@ -491,6 +497,13 @@ TEST_F(LevelScene, LoggedInUnlocksAndStarsFollowTheAccountNotTheStore) {
     EXPECT_TRUE(LevelManager::allLevels[1].isUnlock);
     EXPECT_EQ(LevelManager::allLevels[0].currentStar, 3);
     EXPECT_FALSE(LevelManager::IsPlayable(2));
+    // Logging out hands the catalogue back to the store.
+    BackendManager::isLogedIn = false;
+    BackendManager::ActionOnLogOut.Invoke();
+    EXPECT_FALSE(LevelManager::allLevels[1].isUnlock);
+    BackendManager::isLogedIn = true;
+    BackendManager::ActionOnAllDataLoaded.Invoke();
+    EXPECT_TRUE(LevelManager::allLevels[1].isUnlock);
 
     Write("bonusShape/bonus1.txt", Join(Cells(9)));
     Write("levelShape/levelShape1.txt", Join(Level({{0, "1000-1"}}, 5, 0)));
