@@ -257,6 +257,8 @@ int main(int argc, char** argv) {
             }
         } else {
             rc = RunWindow(scene);
+            // The window goes at once; taking the scene down and the last commit follow.
+            render->HideWindow();
         }
     }
     if (scriptFd >= 0) close(scriptFd);

@@ -231,6 +231,12 @@ void RenderBackend::OutputSize(int& w, int& h) const {
     }
 }
 
+void RenderBackend::Hide() {
+    if (!window_) return;
+    SDL_HideWindow(window_);
+    SDL_PumpEvents();  // hands the request to the window system now
+}
+
 void RenderBackend::Present() {
     if (window_ && renderer_) SDL_RenderPresent(renderer_);
 }

@@ -42,6 +42,8 @@ public:
     void OutputSize(int& w, int& h) const;
     // Shows the drawn frame (windows only).
     void Present();
+    // Takes the window off the screen at once (windows only), e.g. while the program shuts down.
+    void Hide();
     // The pixels drawn since the last Present.
     PixelImage ReadPixels() const;
     // Name of the SDL renderer in use ("opengl", "software", ...).

@@ -46,6 +46,10 @@ bool RenderSystem::OpenOffscreen(int width, int height) {
 
 void RenderSystem::Close() { backend_.reset(); }
 
+void RenderSystem::HideWindow() {
+    if (backend_) backend_->Hide();
+}
+
 void RenderSystem::PreFrame() {
     // A window may have been resized: the frame's logic sees the new play area.
     if (backend_) {

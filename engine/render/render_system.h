@@ -18,6 +18,8 @@ public:
     bool OpenWindow(int width = 540, int height = 960, const std::string& title = "Rowbreaker");
     bool OpenOffscreen(int width = 540, int height = 960);
     void Close();
+    // Takes a window off the screen at once; drawing may go on unseen until Close.
+    void HideWindow();
     bool isOpen() const { return backend_ != nullptr; }
     const std::string& error() const { return error_; }
     RenderBackend* backend() const { return backend_.get(); }

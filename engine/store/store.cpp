@@ -424,7 +424,9 @@ struct Store::Impl {
 
     // Steps a prepared statement to its end and makes it ready for the next use.
     int Run(sqlite3_stmt* st) {
+        errno = 0;
         int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) stepErrno = errno;
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
@@ -630,15 +632,18 @@ struct Store::Impl {
         for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
             rc = WriteChange(*it->first, it->second);
         if (rc == SQLITE_OK) rc = Run(commit);
+        // The system's own error, as SQLite kept it or as the failed step left it.
+        lastErrno = rc == SQLITE_OK ? 0 : sqlite3_system_errno(db) ? sqlite3_system_errno(db) : stepErrno;
         if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Run(rollback);
         return rc;
     }
 
+    int stepErrno = 0;  // errno after the last failed step
+    int lastErrno = 0;  // the system's error of the last failed write (writer thread)
     bool DiskFull(int rc) const {
         if ((rc & 0xff) == SQLITE_FULL) return true;
         if ((rc & 0xff) != SQLITE_IOERR) return false;
-        int e = sqlite3_system_errno(db);
-        return e == ENOSPC || e == EFBIG || e == EDQUOT;
+        return lastErrno == ENOSPC || lastErrno == EFBIG || lastErrno == EDQUOT;
     }
 
     // ---- the writer thread ----

@@ -31,6 +31,7 @@
 #include "game/online/backend_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/ui_animation_fly_in.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -291,11 +292,14 @@ void MainGameManager::OnTNT() {
     } else if (GameStatistic::CurrentCoin() >= GameStatistic::tntPrice) {
         GameStatistic::SetCoin(GameStatistic::CurrentCoin() - GameStatistic::tntPrice);
     } else {
-        if (LoggedIn())
+        if (LoggedIn()) {
             if (UIAnimationFlyIn* shop = shopAnim.Get()) {
                 shop->gameObject()->SetActive(true);
                 shop->DoShow();
+            } else if (UIManager::instance) {
+                UIManager::instance->Shop(true);
             }
+        }
         return;
     }
     ThrowBomb();

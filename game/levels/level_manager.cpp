@@ -114,6 +114,8 @@ void LevelManager::Start() {
         subscriptions_.emplace_back(&hook, hook.Subscribe(std::move(fn)));
     };
     sub(GameCoreManager::ActionOnIdle, [this] { ReInit(); });
+    sub(BackendManager::ActionOnAllDataLoaded, [this] { ReInit(); });
+    sub(BackendManager::ActionOnLogOut, [this] { ReInit(); });
     sub(BallLauncher::OnSkipTurn, [] {
         if (!levelClear()) return;
         auto over = [] { GameCoreManager::SetGAMESTATE(GameState::GAMEOVER); };

@@ -132,6 +132,7 @@ void BuildClassic(GameObject* panel, UIManager& ui, GameOverManager& gom) {
     CoinIcon(price, "Coin", 0.26f, {-0.2f, 0}, 8);
     Text(price, "Cost", "100", {0.6f, 0.3f}, 0.17f, {0.22f, 0}, eng::TextAlign::Center, 8)->bold = true;
     if (GameObject* t = coins->gameObject()->Find("Text")) t->transform()->SetLocalPosition({-0.4f, 0, 0});
+    AddLightSweep(coins);
     gom.continuePlayClassicWithCoint = coins;
     gom.continuePlayClassicWithAds =
         GameButton(buttons, "ContinueVideoButton", "WATCH A VIDEO", {3.4f, 0.7f}, {0, -2.0f}, kBlue, 4);
@@ -180,6 +181,7 @@ void BuildLevel(GameObject* panel, UIManager& ui, GameOverManager& gom) {
     CoinIcon(price, "Coin", 0.26f, {-0.2f, 0}, 8);
     Text(price, "Cost", "100", {0.6f, 0.3f}, 0.17f, {0.22f, 0}, eng::TextAlign::Center, 8)->bold = true;
     if (GameObject* t = coins->gameObject()->Find("Text")) t->transform()->SetLocalPosition({-0.4f, 0, 0});
+    AddLightSweep(coins);
     gom.continuePlayLevel = coins;
     gom.continuePlayLevelAds = GameButton(offer, "ContinueVideoButton", "WATCH A VIDEO", {3.4f, 0.7f}, {0, -2.0f}, kBlue, 4);
     ui.countDownScreen = offer;
@@ -211,6 +213,7 @@ void BuildLevel(GameObject* panel, UIManager& ui, GameOverManager& gom) {
     Caption(result, "Reward Caption", "LEVEL REWARD", {0, -0.05f}, 0.11f);
     ui.levelRewardSlide = RewardBar(result, "LevelRewardSlide", {0, -0.45f});
     eng::Button* next = GameButton(result, "NextOrRetryButton", "Next", {3.4f, 0.85f}, {0, -1.3f}, kGreen, 4);
+    AddLightSweep(next);
     gom.restartNextLevel = next;
     ui.nextOrRetryImg = next->gameObject()->GetComponent<eng::Image>();
     if (GameObject* t = next->gameObject()->Find("Text")) ui.nextOrRestryTxt = t->GetComponent<eng::Label>();

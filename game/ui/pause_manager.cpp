@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/game_core_manager.h"
+#include "game/online/backend_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/ui_animation_fly_in.h"
 #include "game/ui/ui_manager.h"
@@ -35,13 +36,18 @@ void PauseManager::Start() {
     wire(continueBtn, &PauseManager::OnContinue);
     wire(fpsCounterBtn, &PauseManager::OnFpsCounter);
     if (eng::GameObject* award = reciverAwrd.Get()) {
-        award->SetActive(true);
+        award->SetActive(!BackendManager::isLogedIn);
         wire(award->GetComponent<eng::Button>(), &PauseManager::OnReceiveAward);
     }
     if (eng::GameObject* fps = fpsCounter.Get()) fps->SetActive(false);
 }
 
-void PauseManager::OnEnable() { openedFrame_ = eng::Time::frameCount(); }
+void PauseManager::OnEnable() {
+    openedFrame_ = eng::Time::frameCount();
+    // The invitation to log in goes once the player has.
+    if (BackendManager::isLogedIn)
+        if (eng::GameObject* award = reciverAwrd.Get()) award->SetActive(false);
+}
 
 void PauseManager::Update() {
     // Escape closes the panel (not on the frame whose Escape opened it).

@@ -33,6 +33,7 @@ GameObject* BuildRewardNotice(UIManager& ui, GameObject* gameOverPanel) {
     amount->color = kCoin;
     amount->outlineWidth = 0.03f;
     eng::Button* claim = GameButton(card, "ClaimButton", "CLAIM", {3.2f, 0.85f}, {0, -0.75f}, kGreen, 4);
+    AddLightSweep(claim);
     eng::Button* no = GameButton(card, "NoThanksButton", "No thanks", {2.2f, 0.55f}, {0, -1.7f},
                                  Color::Hex(0x39406e), 4);
     eng::Button* back = GameButton(card, "BackButton", "X", {0.5f, 0.5f}, {1.85f, 1.95f}, Color::Hex(0x39406e), 4);

@@ -1,6 +1,7 @@
 #include "game/ui/ui_style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -10,7 +11,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/render/animator.h"
 #include "game/ui/button_base.h"
+#include "game/ui/light_sweep.h"
 
 namespace game::ui_style {
 
@@ -49,6 +52,31 @@ eng::Button* GameButton(eng::GameObject* parent, const std::string& name,
             eng::Color(1, 1, 1, 0.13f), eng::SpriteShape::RoundedSquare, order + 1);
     go->AddComponent<ButtonBase>();
     return b;
+}
+
+void AddLightSweep(eng::Button* button) {
+    eng::GameObject* go = button->gameObject();
+    auto* rect = go->GetComponent<eng::UIRect>();
+    const eng::Vec2 size = rect ? rect->size : eng::Vec2{2, 0.8f};
+    const int order = go->GetComponent<eng::Image>() ? go->GetComponent<eng::Image>()->sortingOrder : 0;
+    eng::Image* shine = Picture(go, "Sweep", {size.y * 0.35f, size.y * 0.9f}, {}, eng::Color(1, 1, 1, 0),
+                                eng::SpriteShape::Rect, order + 1);
+    eng::Ref<eng::Image> ref(shine);
+    const float half = size.x * 0.5f - size.y * 0.3f;
+    auto* anim = go->AddComponent<eng::Animator>();
+    anim->AddState("Idle", {0.1f, [ref](float) {
+                                if (eng::Image* i = ref.Get()) i->color.a = 0;
+                            }});
+    anim->AddState("LightSweep", {0.6f, [ref, half](float t) {
+                                      eng::Image* i = ref.Get();
+                                      if (!i) return;
+                                      i->transform()->SetLocalPosition({-half + 2 * half * t, 0, 0});
+                                      i->color.a = 0.28f * std::sin(t * 3.14159f);
+                                  }});
+    anim->AddTransition("", "LightSweep", "LightSweep");
+    anim->AddExitTransition("LightSweep", "Idle");
+    anim->SetDefaultState("Idle");
+    go->AddComponent<LightSweep>()->animator = anim;
 }
 
 void CoinIcon(eng::GameObject* parent, const std::string& name, float size, eng::Vec2 at,

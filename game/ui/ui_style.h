@@ -41,6 +41,8 @@ eng::Label* Text(eng::GameObject* parent, const std::string& name, const std::st
 eng::Button* GameButton(eng::GameObject* parent, const std::string& name,
                         const std::string& text, eng::Vec2 size, eng::Vec2 at, eng::Color color,
                         int order = 0);
+// A shine that crosses the button now and then (LightSweep and its animator on the button).
+void AddLightSweep(eng::Button* button);
 // A small coin drawn from two circles.
 void CoinIcon(eng::GameObject* parent, const std::string& name, float size, eng::Vec2 at,
               int order = 1);

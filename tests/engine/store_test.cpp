@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -573,6 +574,60 @@ TEST_F(StoreTest, OnlyTheLastFiveDamagedFilesAreKept) {
     EXPECT_EQ(kept, (std::vector<std::string>{"garbage 2", "garbage 3", "garbage 4", "garbage 5", "garbage 6"}));
     // The store and the files it creates beside it are its owner's only.
     EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The child of the full-disk test: a file-size limit stands for the full disk. Exits with
+// the number of the first check that failed (0: all held).
+[[noreturn]] void FillTheDiskAndFreeIt(const std::string& path) {
+    Log::SetEcho(false);
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    auto s = Store::Open(path);
+    s->SetInt("before", 1);
+    if (!s->Flush()) _exit(1);
+    s->TakeReports();
+    std::uintmax_t biggest = 0;
+    for (const char* side : {"", "-wal"}) {
+        std::error_code ec;
+        biggest = std::max<std::uintmax_t>(biggest, fs::file_size(path + side, ec));
+    }
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit tight = limit;
+    tight.rlim_cur = biggest + 8192;
+    if (setrlimit(RLIMIT_FSIZE, &tight) != 0) _exit(2);
+    // Frames of changes that no longer fit.
+    for (int frame = 0; frame < 20; ++frame) {
+        for (int k = 0; k < 100; ++k) s->SetString("big" + std::to_string(frame * 100 + k), std::string(300, 'x'));
+        s->CommitInBackground();
+    }
+    if (s->Flush()) _exit(3);
+    if (s->GetString("big1999").size() != 300) _exit(4);  // still seen by the game
+    if (s->pendingCount() < 2000) _exit(5);                // and kept
+    auto reports = s->TakeReports();
+    if (reports.size() != 1 || reports[0].kind != StoreReport::Kind::DiskFull) _exit(6);
+    if (s->Flush()) _exit(7);
+    if (!s->TakeReports().empty()) _exit(8);  // told once
+    // Space again: the next attempt writes everything.
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(9);
+    if (!s->Flush()) _exit(10);
+    reports = s->TakeReports();
+    if (reports.size() != 1 || reports[0].kind != StoreReport::Kind::WritingAgain) _exit(11);
+    s->Close();
+    _exit(0);
+}
+
+TEST_F(StoreTest, AFullDiskKeepsTheChangesTellsOnceAndWritesThemWhenSpaceReturns) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) FillTheDiskAndFreeIt(path_);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed";
+    auto s = Store::Open(path_);
+    EXPECT_EQ(s->GetInt("before"), 1);
+    EXPECT_EQ(s->GetString("big0").size(), 300u);
+    EXPECT_EQ(s->GetString("big1999").size(), 300u);
 }
 
 // The child of the crash test: frame after frame (about one every 8 ms, a game's pace), the

@@ -16,6 +16,8 @@
 #include "game/board/block.h"
 #include "game/board/block_spawner.h"
 #include "game/board/boss.h"
+#include "game/board/item_laze.h"
+#include "game/board/just_rotate.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/core/hash_const.h"
@@ -253,6 +255,32 @@ TEST_F(LevelScene, BonusRowsWaitAboveTheFieldAndStepIntoViewOneAtATime) {
     EXPECT_NEAR(corner->transform()->position().y, board()->GetPosition(0).y - 2 * pitch, 1e-3f);
 }
 
+TEST_F(LevelScene, ItemCellsGetTheirKindSettingsAndLists) {
+    Write("bonusShape/bonus1.txt", Join(Cells(9)));
+    Write("levelShape/levelShape1.txt",
+          Join(Level({{0, "1000-7"}, {1, "1004-1"}, {2, "1135-1"}, {3, "1006-1"}, {4, "1007-1"},
+                      {5, "1008-1"}, {6, "1009-1"}, {7, "100a-1"}, {8, "100b-1"}, {9, "100c-1"},
+                      {10, "100z-1"}, {11, "1001-1"}},
+                     5, 0)));
+    ASSERT_TRUE(levels()->StartLevel(1));
+    EXPECT_EQ(LevelStarBar::maxValue, 1);
+    auto* laser = dynamic_cast<ItemLaze*>(Piece(1));
+    ASSERT_TRUE(laser);
+    EXPECT_EQ(laser->rayType, 2);
+    EXPECT_EQ(laser->gameObject()->name(), "Laze: 1");
+    EXPECT_EQ(Piece(2)->gameObject()->GetComponent<JustRotate>()->speed, 50.f);
+    EXPECT_EQ(Piece(3)->gameObject()->GetComponent<JustRotate>()->speed, -50.f);
+    EXPECT_EQ(eng::Prefs::GetInt("LevelItemBoom2"), 3) << "written for every cell";
+    EXPECT_EQ(eng::Prefs::GetInt("LevelItemType10"), -1) << "a letter";
+    EXPECT_EQ(board()->allHoles.size(), 2u);
+    EXPECT_EQ(board()->allLaze.size(), 1u);
+    EXPECT_EQ(board()->onceTimeItem.size(), 5u) << "two bars, cannon, spread shooter, thunder";
+    ASSERT_EQ(board()->allMetal.size(), 1u);
+    EXPECT_FALSE(Piece(8)) << "metal is listed apart from the other pieces";
+    EXPECT_FALSE(Piece(10)) << "an unknown type places nothing";
+    EXPECT_TRUE(Piece(11));
+}
+
 TEST_F(LevelScene, SpecialGridHasItsOwnCellsAndNeverMoves) {
     auto t = Cells(35);
     t[0] = "1000-3";
@@ -275,6 +303,12 @@ TEST_F(LevelScene, SpecialGridHasItsOwnCellsAndNeverMoves) {
     BallLauncher::OnSkipTurn.Invoke();  // an end of turn
     Frames(30);
     EXPECT_NEAR(second->transform()->position().y, before.y, 1e-5f);
+
+    // The flag stays set after the level: it must not stop a classic game's rows.
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    const int rows = board()->rowsSpawned;
+    BallLauncher::OnSkipTurn.Invoke();
+    EXPECT_EQ(board()->rowsSpawned, rows + 1);
 }
 
 TEST_F(LevelScene, BossLevelNeedsTheBossAndCompletesOnceEverythingIsGone) {
@@ -491,6 +525,13 @@ TEST_F(LevelScene, LoggedInUnlocksAndStarsFollowTheAccountNotTheStore) {
     EXPECT_TRUE(LevelManager::allLevels[1].isUnlock);
     EXPECT_EQ(LevelManager::allLevels[0].currentStar, 3);
     EXPECT_FALSE(LevelManager::IsPlayable(2));
+    // Logging out hands the catalogue back to the store.
+    BackendManager::isLogedIn = false;
+    BackendManager::ActionOnLogOut.Invoke();
+    EXPECT_FALSE(LevelManager::allLevels[1].isUnlock);
+    BackendManager::isLogedIn = true;
+    BackendManager::ActionOnAllDataLoaded.Invoke();
+    EXPECT_TRUE(LevelManager::allLevels[1].isUnlock);
 
     Write("bonusShape/bonus1.txt", Join(Cells(9)));
     Write("levelShape/levelShape1.txt", Join(Level({{0, "1000-1"}}, 5, 0)));

@@ -1,0 +1,98 @@
+// Closing the game's window the way a desktop does (WM_DELETE_WINDOW) ends the program with
+// status 0 and the store committed.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game_process.h"
+
+// Last: Xlib defines macros (None, Status, Bool) that would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The top-level window whose _NET_WM_PID is pid (SDL sets it), or 0.
+Window WindowOf(Display* d, Window w, long pid, Atom pidAtom) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        long got = count ? *reinterpret_cast<long*>(data) : 0;
+        XFree(data);
+        if (got == pid) return w;
+    }
+    Window root, parent, *kids = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) found = WindowOf(d, kids[i], pid, pidAtom);
+    if (kids) XFree(kids);
+    return found;
+}
+
+TEST(WindowClose, TheDesktopsCloseRequestEndsTheProgram) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run through tools/test.sh)";
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    e2e::TempDir data;
+    std::vector<std::string> args{ROWBREAKER_BINARY, "--start", "classic", "--data-dir", data.path()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, ROWBREAKER_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+
+    Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Window w = 0;
+    for (auto until = Clock::now() + std::chrono::seconds(20); !w && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w = WindowOf(d, DefaultRootWindow(d), pid, pidAtom);
+    }
+    if (!w) kill(pid, SIGKILL);
+    ASSERT_NE(w, 0u) << "the game's window did not appear";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames of play
+
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    auto sent = Clock::now();
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+
+    int status = 0;
+    bool ended = false;
+    for (auto until = sent + std::chrono::seconds(20); !ended && Clock::now() < until;) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    XCloseDisplay(d);
+    ASSERT_TRUE(ended) << "the program did not end after its window was closed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/prefs.sqlite"));
+    RecordProperty("closeToExitMs", std::to_string(ms));  // a figure, not a limit
+}
+
+}  // namespace
