@@ -35,11 +35,16 @@ private:
 // A settings file that keeps the ad networks offline, written once per test program.
 inline const std::string& OfflineAdsConfig() {
     static const std::string path = [] {
-        std::string p = "/tmp/rowbreaker-e2e-ads-offline.json";
+        // One file per test program, so programs running side by side never read a half-written one.
+        std::string p = "/tmp/rowbreaker-e2e-ads-offline-" + std::to_string(getpid()) + ".json";
         if (FILE* f = std::fopen(p.c_str(), "w")) {
             std::fputs("{\"ads.mode\":\"offline\"}\n", f);
             std::fclose(f);
         }
+        static struct Remover {
+            std::string path;
+            ~Remover() { std::remove(path.c_str()); }
+        } remover{p};
         return p;
     }();
     return path;
