@@ -178,6 +178,7 @@ void DescribeGameState(Json& out) {
     out["level"] = DescribeLevel();
     out["ads"] = DescribeAds();
     DescribeScreens(out);
+    DescribeOnline(out);
 }
 
 Json DescribeLevel() {
