@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/video_ads_initialize.h"
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
 #include "game/core/game_core_manager.h"
@@ -445,7 +446,7 @@ void UIManager::LevelCleared() {
         }
         eng::Prefs::SetInt("reward10", 1);
         eng::Prefs::SetInt("reward20", 0);
-        AdsManager::reward = RewardType::Bonus10Star;
+        AdsManager::SetReward(RewardType::Bonus10Star);
         amount = 10;
     } else {
         if (eng::Prefs::GetInt("reward20") != 0) {
@@ -454,7 +455,7 @@ void UIManager::LevelCleared() {
         }
         eng::Prefs::SetInt("reward20", 1);
         eng::Prefs::SetInt("reward10", 0);
-        AdsManager::reward = RewardType::Bonus25Star;
+        AdsManager::SetReward(RewardType::Bonus25Star);
         amount = 25;
         GameStatistic::SetReward(true);
     }
@@ -476,7 +477,7 @@ void UIManager::DoClassicModeFaild() {
     SetActive(continoueGroup, false);
     SetClassicScore();
     if (CountDown* c = countDownClassic.Get()) c->gameObject()->SetActive(false);
-    AdsManager::ShowInterstitialAd();
+    if (VideoAdsInitialize::instance) VideoAdsInitialize::instance->ShowInterstitialAd();
 }
 
 void UIManager::DoLevelFaild() {
@@ -558,7 +559,7 @@ void UIManager::SetLevelGameOVerResult() {
     } else if (stars == 1) {
         LightResultStar(0);
     }
-    AdsManager::ShowInterstitialAd();
+    if (VideoAdsInitialize::instance) VideoAdsInitialize::instance->ShowInterstitialAd();
 }
 
 void UIManager::Do100RewardProcess() {
@@ -567,9 +568,9 @@ void UIManager::Do100RewardProcess() {
     if (reward % 5 != 0) return;
     int amount = 10;
     if (reward % 10 != 0) {
-        AdsManager::reward = RewardType::Bonus10Star;
+        AdsManager::SetReward(RewardType::Bonus10Star);
     } else {
-        AdsManager::reward = RewardType::Bonus25Star;
+        AdsManager::SetReward(RewardType::Bonus25Star);
         amount = 25;
         GameStatistic::SetReward100(true);
     }
