@@ -4,6 +4,7 @@
 #   driver_line  the driver's command lines (engine/driver)
 #   settings     the settings file reader (--config)
 #   layout       the level layout parser (game/levels)
+#   wire_records the records read from the game's backend (game/online)
 # Seeds live in fuzz/corpus/TARGET and fuzz/cases/TARGET (kept in git); what a run finds goes to a scratch corpus in
 # the build folder. A crash stops that target, leaves the input in build-fuzz/crashes/ and makes
 # the script exit 1: copy the input into fuzz/cases/TARGET/ (the engine and game tests replay
@@ -29,7 +30,7 @@ while getopts "t:j:b:h" opt; do
 done
 shift $((OPTIND - 1))
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(driver_line settings layout)
+((${#TARGETS[@]})) || TARGETS=(driver_line settings layout wire_records)
 
 CXX="${FUZZ_CXX:-clang++}"
 command -v "$CXX" >/dev/null || { echo "fuzz.sh: $CXX is missing (tools/setup.sh installs clang)" >&2; exit 2; }
@@ -43,6 +44,7 @@ sources_of() {
                       engine/scene/static_reset.cpp ;;
     settings) echo engine/platform/settings.cpp engine/platform/log.cpp ;;
     layout) echo game/levels/layout_parser.cpp ;;
+    wire_records) echo game/online/wire_records.cpp engine/net/json.cpp engine/platform/log.cpp ;;
     *) return 1 ;;
   esac
 }
@@ -60,7 +62,7 @@ for t in "${TARGETS[@]}"; do
   srcs=$(sources_of "$t") || { echo "fuzz.sh: no target $t" >&2; exit 2; }
   bin="$OUT/${t}_fuzz"
   # Rebuilt only when a source or header under the folders it uses is newer.
-  newest=$(find fuzz engine game/levels -newer "$bin" \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | head -1)
+  newest=$(find fuzz engine game/levels game/online -newer "$bin" \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | head -1)
   if [ ! -x "$bin" ] || [ -n "$newest" ]; then
     echo "fuzz.sh: building $t" >&2
     # shellcheck disable=SC2046
