@@ -150,7 +150,8 @@ Json Driver::Handle(const Json& cmd) {
         static const std::pair<const char*, Key> kKeys[] = {
             {"escape", Key::Escape}, {"space", Key::Space},   {"enter", Key::Return},
             {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},
-            {"down", Key::Down},     {"backspace", Key::Backspace}, {"delete", Key::Delete}};
+            {"down", Key::Down},     {"backspace", Key::Backspace}, {"delete", Key::Delete},
+            {"tab", Key::Tab}};
         for (auto& [n, k] : kKeys)
             if (key == n) {
                 Input::InjectKey(k);
@@ -225,6 +226,13 @@ Json Driver::Handle(const Json& cmd) {
         std::string file, error;
         if (!GetString(cmd, "file", file)) return Fail("missing \"file\"");
         return host_.Screenshot(file, error) ? Ok() : Fail(error);
+    }
+    if (name == "ad") {
+        std::string action, error;
+        if (!GetString(cmd, "action", action)) return Fail("missing \"action\"");
+        if (action != "finish" && action != "skip" && action != "fail")
+            return Fail("\"action\" must be finish, skip or fail");
+        return host_.Ad(action, error) ? Ok() : Fail(error);
     }
     if (name == "quit") {
         quit_ = true;

@@ -36,6 +36,7 @@
 #include "game/core/look_settings.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
+#include "game/scene/ads_builder.h"
 #include "game/scene/game_scene.h"
 #include "game/shop/skin_painter.h"
 
@@ -175,7 +176,9 @@ void DescribeGameState(Json& out) {
     }
     out["board"] = std::move(board);
     out["level"] = DescribeLevel();
+    out["ads"] = DescribeAds();
     DescribeScreens(out);
+    DescribeOnline(out);
 }
 
 Json DescribeLevel() {

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/video_ads_initialize.h"
 #include "game/balls/ball_launcher.h"
 #include "game/balls/ball_return.h"
 #include "game/core/game_core_manager.h"
@@ -440,7 +441,7 @@ void UIManager::LevelCleared() {
         }
         eng::Prefs::SetInt("reward10", 1);
         eng::Prefs::SetInt("reward20", 0);
-        AdsManager::reward = RewardType::Bonus10Star;
+        AdsManager::SetReward(RewardType::Bonus10Star);
         amount = 10;
     } else {
         if (eng::Prefs::GetInt("reward20") != 0) {
@@ -449,7 +450,7 @@ void UIManager::LevelCleared() {
         }
         eng::Prefs::SetInt("reward20", 1);
         eng::Prefs::SetInt("reward10", 0);
-        AdsManager::reward = RewardType::Bonus25Star;
+        AdsManager::SetReward(RewardType::Bonus25Star);
         amount = 25;
         GameStatistic::SetReward(true);
     }
@@ -471,7 +472,7 @@ void UIManager::DoClassicModeFaild() {
     SetActive(continoueGroup, false);
     SetClassicScore();
     if (CountDown* c = countDownClassic.Get()) c->gameObject()->SetActive(false);
-    AdsManager::ShowInterstitialAd();
+    if (VideoAdsInitialize::instance) VideoAdsInitialize::instance->ShowInterstitialAd();
 }
 
 void UIManager::DoLevelFaild() {
@@ -553,7 +554,7 @@ void UIManager::SetLevelGameOVerResult() {
     } else if (stars == 1) {
         LightResultStar(0);
     }
-    AdsManager::ShowInterstitialAd();
+    if (VideoAdsInitialize::instance) VideoAdsInitialize::instance->ShowInterstitialAd();
 }
 
 void UIManager::Do100RewardProcess() {
@@ -562,9 +563,9 @@ void UIManager::Do100RewardProcess() {
     if (reward % 5 != 0) return;
     int amount = 10;
     if (reward % 10 != 0) {
-        AdsManager::reward = RewardType::Bonus10Star;
+        AdsManager::SetReward(RewardType::Bonus10Star);
     } else {
-        AdsManager::reward = RewardType::Bonus25Star;
+        AdsManager::SetReward(RewardType::Bonus25Star);
         amount = 25;
         GameStatistic::SetReward100(true);
     }
