@@ -227,6 +227,8 @@ void BuildLevel(GameObject* panel, UIManager& ui, GameOverManager& gom) {
     // The top three of today's board, filled once the game is online.
     GameObject* top3 = Node(result, "Top3");
     gom.top3Panel = top3;
+    // Its own box under the card, over the booster bar.
+    Picture(top3, "Back", {4.7f, 1.3f}, {0, -3.92f}, Color::Hex(0x1b2150), SpriteShape::RoundedSquare, 5);
     Caption(top3, "Top3 Caption", "TODAY'S TOP 3", {0, -3.45f}, 0.11f);
     for (int i = 0; i < 3; ++i) {
         const float y = -3.75f - 0.3f * i;
