@@ -150,7 +150,8 @@ Json Driver::Handle(const Json& cmd) {
         static const std::pair<const char*, Key> kKeys[] = {
             {"escape", Key::Escape}, {"space", Key::Space},   {"enter", Key::Return},
             {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},
-            {"down", Key::Down},     {"backspace", Key::Backspace}, {"delete", Key::Delete}};
+            {"down", Key::Down},     {"backspace", Key::Backspace}, {"delete", Key::Delete},
+            {"tab", Key::Tab}};
         for (auto& [n, k] : kKeys)
             if (key == n) {
                 Input::InjectKey(k);

@@ -15,7 +15,7 @@
 namespace eng {
 
 enum class PointerPhase { Down, Move, Up };
-enum class Key { Backspace, Return, Escape, Left, Right, Delete, Space, Up, Down };
+enum class Key { Backspace, Return, Escape, Left, Right, Delete, Space, Up, Down, Tab };
 
 struct TextEvent {
     bool isKey = false;

@@ -33,6 +33,7 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_SPACE: out = Key::Space; return true;
         case SDLK_UP: out = Key::Up; return true;
         case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_TAB: out = Key::Tab; return true;
         default: return false;
     }
 }
@@ -111,7 +112,15 @@ void PumpWindowEvents(SDL_Window* window, SDL_Renderer* renderer) {
             case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
             case SDL_KEYDOWN: {
                 Key k;
-                if (MapKey(e.key.keysym.sym, k)) Input::InjectKey(k);
+                // Ctrl+V pastes the clipboard's text as if it were typed.
+                if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        if (*clip) Input::InjectText(clip);
+                        SDL_free(clip);
+                    }
+                } else if (MapKey(e.key.keysym.sym, k)) {
+                    Input::InjectKey(k);
+                }
                 break;
             }
             default: break;

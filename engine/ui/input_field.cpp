@@ -116,6 +116,13 @@ void InputField::Update() {
             onValueChanged.Invoke(text_);
         } else if (e.key == Key::Return) {
             DeactivateInputField();
+            onSubmit.Invoke(text_);
+            return;
+        } else if (e.key == Key::Tab) {
+            InputField* to = next.Get();
+            DeactivateInputField();
+            if (to && to != this && to->IsInteractable() && to->gameObject()->activeInHierarchy())
+                to->ActivateInputField();
             return;
         } else if (e.key == Key::Escape) {
             if (text_ != textAtFocus_) {

@@ -1,6 +1,7 @@
 // InputField: a single line of text typed while the field is focused. A click on the field
 // focuses it; a press anywhere else, Return or Escape (which also restores the text it had when
-// focused) ends the edit and raises onEndEdit. Typed text comes from Input's text events;
+// focused) ends the edit and raises onEndEdit; Return then raises onSubmit and Tab moves the focus
+// to `next`. Typed text comes from Input's text events;
 // Backspace removes the last character. `characterLimit` counts characters (UTF-8 code points;
 // 0 = no limit). A password field shows one '*' per character. `textComponent` shows the text,
 // `placeholder` shows while the text is empty, and `caret` blinks after the text while focused
@@ -37,6 +38,10 @@ public:
 
     Hook<std::string> onValueChanged;
     Hook<std::string> onEndEdit;
+    // Raised after onEndEdit when Return ended the edit (a form submits on it).
+    Hook<std::string> onSubmit;
+    // Tab ends the edit and focuses this field (the next one of a form), when set and usable.
+    Ref<InputField> next;
 
     bool isFocused() const { return focused_; }
     void ActivateInputField();

@@ -43,8 +43,11 @@ std::string GetLeaderboard::Today() {
 
 void GetLeaderboard::Start() {
     // A level game's result shows today's top three.
+    // Played offline (no server address) the box keeps its dashes: no notice at every level's end.
     gameOver_ = GameCoreManager::ActionOnGameOver.Subscribe([this] {
-        if (GameCoreManager::playeMode == 1) Top3();
+        if (GameCoreManager::playeMode != 1) return;
+        if (BackendManager::serverURL.empty()) eng::Log::Line("top three: playing offline");
+        else Top3();
     });
 }
 

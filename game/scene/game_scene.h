@@ -33,6 +33,9 @@ void DescribeGameState(nlohmann::ordered_json& out);
 // Its interface part: "screens" (shown, in registration order), "screen" and "panel" (the front
 // ones), "buttons" (every shown button and toggle: path, text, kind, interactable, covered).
 void DescribeScreens(nlohmann::ordered_json& out);
+// Its online part, "online": the log-in, the gifts, the requests in flight, the notice shown,
+// the leaderboard rows shown and the calendar's month. Never a password or a token.
+void DescribeOnline(nlohmann::ordered_json& out);
 
 // The level being played: catalogue index, kind, bricks left, the star bar, stars.
 nlohmann::ordered_json DescribeLevel();

@@ -53,6 +53,7 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
     WelcomeScreenManager* account = BuildAccountWelcomeScreen(ui, canvas);
     Policy* policy = BuildPolicyScreen(ui, canvas);
     BuildWelcomePicture(ui, canvas);
+    BuildAccountOverlay(ui, canvas);
 
     auto openShop = [shop] {
         if (UIManager::instance) UIManager::instance->Shop(true);

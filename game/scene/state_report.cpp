@@ -176,6 +176,7 @@ void DescribeGameState(Json& out) {
     out["board"] = std::move(board);
     out["level"] = DescribeLevel();
     DescribeScreens(out);
+    DescribeOnline(out);
 }
 
 Json DescribeLevel() {

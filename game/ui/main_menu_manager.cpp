@@ -14,7 +14,9 @@
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
 #include "game/online/backend_manager.h"
+#include "game/online/account_flows.h"
 #include "game/online/get_leaderboard.h"
+#include "game/online/sl_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/links.h"
 #include "game/services/rate_manager.h"
@@ -44,11 +46,6 @@ void MainMenuManager::Start() {
     auto bind = [this](eng::Ref<eng::Button>& b, std::function<void()> fn) {
         if (eng::Button* btn = b.Get()) clicks_.push_back({b, btn->onClick.Subscribe(std::move(fn))});
     };
-    // The account forms and the leaderboard come with the online account.
-    auto Later = [this](const char* what) {
-        eng::Log::Line(std::string(what) + ": comes with the online account; nothing to open yet");
-        if (toast) toast->Show(std::string(what) + " comes with online accounts - soon!");
-    };
     bind(classModeBtn, [] {
         if (ClassicStart::HasGameInProgress())
             ClassicStart::Resume();
@@ -60,8 +57,18 @@ void MainMenuManager::Start() {
     bind(levelModeBtn, [this] {
         if (openLevels) openLevels();
     });
-    bind(loginBtn, [Later] { Later("Log-in form"); });
-    bind(registerBtn, [Later] { Later("Registration form"); });
+    auto window = [](eng::ObjectRef SL_Manager::*w) {
+        return [w] {
+            if (SL_Manager* sl = SL_Manager::instance) SL_Manager::Open(sl->*w);
+            else eng::Log::Line("Account windows: not in this scene");
+        };
+    };
+    bind(loginBtn, window(&SL_Manager::LoginWindows));
+    bind(registerBtn, window(&SL_Manager::RegisterWindows));
+    bind(userInformationBtn, [] {
+        if (!BackendManager::isLogedIn || BackendManager::activeStatus != 0) return;
+        if (SL_Manager* sl = SL_Manager::instance) SL_Manager::Open(sl->ActiveNotice);
+    });
     bind(leaderBoardButtn, [] { OpenLeaderboard(); });
     bind(watchAdsBtn, [this] {
         AdsManager::reward = RewardType::Bonus30Star;
@@ -119,9 +126,13 @@ void MainMenuManager::Start() {
     hook(GameCoreManager::ActionOnIdle, [this] { RefreshResume(); });
     hook(BackendManager::ActionOnLoginDone, [this] { OnLoginDone(); });
     hook(BackendManager::ActionOnLogOut, [this] { OnLogOutDone(); });
+    hook(BackendManager::ActionOnActiveDone, [this] { OnActiveDone(); });
+    hook(Forgot::onCodeSent, [this] { ResetPassword(); });
+    hook(Forgot::onPasswordChanged, [this] { ResetPassSuccess(); });
+    if (eng::GameObject* w = activeWarnig.Get()) w->SetActive(false);
     bind(logOut, [this] {
         if (!BackendManager::isLogedIn) return;
-        if (toast) toast->Show("You're Loged Out!!!!");
+        SL_Manager::Notice("You're Loged Out!!!!", false);
         BackendManager::isLogedIn = false;
         BackendManager::userName.clear();
         BackendManager::userToken.clear();
@@ -157,8 +168,8 @@ void MainMenuManager::OnLoginDone() {
     if (eng::Button* b = registerBtn.Get()) b->gameObject()->SetActive(false);
     if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(true);
     if (BackendManager::activeStatus == 0) {
-        eng::Log::Line("Account not activated: the activation form comes with the account forms");
-        if (toast) toast->Show("Check your e-mail to activate your account");
+        if (SL_Manager* sl = SL_Manager::instance) SL_Manager::Open(sl->ActiveNotice);
+        if (eng::GameObject* w = activeWarnig.Get()) w->SetActive(true);
     } else if (BackendManager::dailyReward != 0) {
         if (reward) reward->DoNoThing();
     } else if (reward) {
@@ -173,6 +184,29 @@ void MainMenuManager::OnLogOutDone() {
     if (highScocre) highScocre->text = std::to_string(GameStatistic::todaySavedScore());
     GameStatistic::SetCoin(GameStatistic::CurrentCoin());
     if (eng::Button* b = logOut.Get()) b->gameObject()->SetActive(false);
+    if (eng::GameObject* w = activeWarnig.Get()) w->SetActive(false);
+}
+
+void MainMenuManager::OnActiveDone() {
+    if (eng::GameObject* w = activeWarnig.Get()) w->SetActive(false);
+    SL_Manager* sl = SL_Manager::instance;
+    if (!sl) return;
+    SL_Manager::Close(sl->ActiveWindows, [this] {
+        if (reward) reward->Init();
+    });
+}
+
+void MainMenuManager::ResetPassword() {
+    eng::Log::Line("Do SHow Reset Panel");
+    if (SL_Manager* sl = SL_Manager::instance) SL_Manager::Open(sl->ResetPassWindows);
+}
+
+void MainMenuManager::ResetPassSuccess() {
+    SL_Manager::Notice("Your password has been changed!", false);
+    if (SL_Manager* sl = SL_Manager::instance) {
+        SL_Manager::Close(sl->ForgotPassWindows);
+        SL_Manager::Close(sl->ResetPassWindows);
+    }
 }
 
 void MainMenuManager::OnEnable() { RefreshResume(); }

@@ -35,7 +35,9 @@ public:
 
     eng::Ref<eng::Button> classModeBtn, newGameBtn, levelModeBtn, _100ballModeBtn, loginBtn,
         registerBtn, watchAdsBtn, shopBtn, soundSettingBtn, leaderBoardButtn, rateButton,
-        settingBtn, howToPlayBtn, mailButton, shareBtn, moreGamesBtn, dailyRewardBtn, logOut;
+        settingBtn, howToPlayBtn, mailButton, shareBtn, moreGamesBtn, dailyRewardBtn, logOut,
+        userInformationBtn;
+    eng::ObjectRef activeWarnig;  // shown while a logged-in account is not activated
     eng::Label* starTxt2 = nullptr;    // coins
     eng::Label* userNameTxt = nullptr;
     eng::Label* highScocre = nullptr;  // today's score
@@ -44,6 +46,10 @@ public:
     MenuToast* toast = nullptr;           // short messages (no video, a form still to come)
 
     void SendEmail();
+    // The forgotten-password flow: the code was sent (the new-password form opens) and the
+    // password was changed (both forms close).
+    void ResetPassword();
+    void ResetPassSuccess();
     // Asks for today's leaderboard (its window opens when the answer arrives).
     static void OpenLeaderboard();
     // Refreshes the classic button and the "New game" choice from the store.
@@ -60,6 +66,7 @@ private:
     void ShowSound();
     void OnLoginDone();
     void OnLogOutDone();
+    void OnActiveDone();
     std::vector<std::pair<eng::Ref<eng::Button>, eng::HookId>> clicks_;
     std::vector<std::pair<eng::Hook<>*, eng::HookId>> hooks_;
 };

@@ -49,6 +49,11 @@ MainMenuManager* BuildMainMenuScreen(UIManager& ui, eng::GameObject* canvas) {
     m->starTxt2 = look::CoinChip(root, "Coins", {-1.75f, 4.2f});
     m->userNameTxt = look::Text(root, "UserName", MainMenuManager::kGuest, {2.0f, 0.35f}, 0.17f, {0.25f, 4.32f},
                                 look::kText, true);
+    // The player's name is the account button (activation for a logged-in, not activated account).
+    m->userInformationBtn = look::Button(root, "UserInfo", "", {2.0f, 0.62f}, {0.25f, 4.2f}, Color(0, 0, 0, 0), 0.1f, 0);
+    if (eng::GameObject* lip = m->userInformationBtn->gameObject()->Find("Lip")) lip->SetActive(false);
+    m->activeWarnig = look::Shape(root, "ActiveWarning", SpriteShape::Circle, {0.2f, 0.2f}, {1.2f, 4.38f},
+                                  look::kRed, 5)->gameObject();
     look::Text(root, "Today Caption", "TODAY", {0.8f, 0.25f}, 0.1f, {-0.05f, 4.05f}, look::kMuted);
     m->highScocre = look::Text(root, "TodayScore", "0", {0.8f, 0.25f}, 0.12f, {0.6f, 4.05f}, look::kGold, true);
     m->settingBtn = look::IconButton(root, "Settings", "\u2699", 0.56f, {1.78f, 4.2f}, look::kGrey);

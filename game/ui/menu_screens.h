@@ -51,6 +51,8 @@ inline constexpr int kHowToPlayBand = 660;  // opened from the account welcome t
 inline constexpr int kPolicyBand = 700;
 inline constexpr int kWelcomeBand = 900;
 inline constexpr int kConnectionBand = 950;
+inline constexpr int kOnlineBand = 800;   // the account windows and the leaderboard
+inline constexpr int kNoticeBand = 980;   // the notice window, above everything
 }  // namespace screens
 
 MainMenuManager* BuildMainMenuScreen(UIManager& ui, eng::GameObject* canvas);
@@ -67,6 +69,8 @@ WelcomeScreenManager* BuildAccountWelcomeScreen(UIManager& ui, eng::GameObject* 
 Policy* BuildPolicyScreen(UIManager& ui, eng::GameObject* canvas);
 eng::GameObject* BuildWelcomePicture(UIManager& ui, eng::GameObject* canvas);
 CheckConnection* BuildConnectionStrip(UIManager& ui, eng::GameObject* canvas);
+// The account overlay ("SimpleLogin"): its windows are handed to SL_Manager::instance.
+eng::GameObject* BuildAccountOverlay(UIManager& ui, eng::GameObject* canvas);
 
 // Pieces the builders share.
 namespace menu_art {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "game_process.h"
@@ -124,82 +123,98 @@ TEST(GameScreen, KeysAimAndFire) {
 }
 
 // Each booster: once from the stock, once for its coins, then refused without enough coins.
-TEST(GameScreen, BoostersComeFromStockThenCoinsAndAreRefusedWithoutCoins) {
-    struct Booster {
-        const char* button;
-        const char* stock;
-        int price;
-        std::function<bool(const Json& before, const Json& after)> worked;
-        int settle;  // frames for the effect to show
-    };
-    const Booster boosters[] = {
-        {"TntButton", "TNT", 200,
-         [](const Json& b, const Json& a) { return ActiveBricks(b) > 0 && ActiveBricks(a) == 0; }, 150},
-        {"LazeButton", "Laze", 100, [](const Json&, const Json& a) { return a["onceTimeItems"] == 4; }, 40},
-        {"ThunderButton", "Thunder", 100,
-         [](const Json& b, const Json& a) { return BrickHits(a) < BrickHits(b); }, 90},
-        {"Add100Button", "_100", 100,
-         [](const Json& b, const Json& a) {
-             return a["launcher"]["ballCount"].get<int>() == b["launcher"]["ballCount"].get<int>() + 100;
-         },
-         2},
-        {"BarButton", "Bar", 100,
-         [](const Json&, const Json& a) { return a["boosterFlags"]["isBottomBarActive"].get<bool>(); }, 20},
-    };
-    for (const Booster& b : boosters) {
-        SCOPED_TRACE(b.button);
-        TempDir data;
-        GameProcess g({"--start", "classic", "--seed", "7", "--data-dir", data.path()});
-        g.Step(30);
-        EXPECT_EQ(g.State()["boosters"][b.stock], 10) << "the first-run gift";
-        const std::string path = kBar + "BottomItem/" + b.button;
-        SetInt(g, b.stock, 1);
-        SetInt(g, "Star", b.price + 40);
+struct Booster {
+    const char* button;
+    const char* stock;
+    int price;
+    bool (*worked)(const Json& before, const Json& after);
+    int settle;  // frames for the effect to show
+};
 
-        Json before = g.State();
-        ASSERT_TRUE(Click(g, path)["ok"].get<bool>());
-        g.Step(b.settle);
-        Json after = g.State();
-        EXPECT_EQ(after["boosters"][b.stock], 0) << "paid from the stock";
-        EXPECT_EQ(after["coins"], b.price + 40);
-        EXPECT_TRUE(b.worked(before, after)) << after.dump();
-        Json price = Find(g, path + "/Price");
-        EXPECT_TRUE(price["active"].get<bool>()) << "the empty stock shows the coin price";
+const Booster kBoosters[] = {
+    {"TntButton", "TNT", 200,
+     [](const Json& b, const Json& a) { return ActiveBricks(b) > 0 && ActiveBricks(a) == 0; }, 150},
+    {"LazeButton", "Laze", 100, [](const Json&, const Json& a) { return a["onceTimeItems"] == 4; }, 40},
+    {"ThunderButton", "Thunder", 100, [](const Json& b, const Json& a) { return BrickHits(a) < BrickHits(b); },
+     90},
+    {"Add100Button", "_100", 100,
+     [](const Json& b, const Json& a) {
+         return a["launcher"]["ballCount"].get<int>() == b["launcher"]["ballCount"].get<int>() + 100;
+     },
+     2},
+    {"BarButton", "Bar", 100,
+     [](const Json&, const Json& a) { return a["boosterFlags"]["isBottomBarActive"].get<bool>(); }, 20},
+};
 
-        PlayATurn(g);
-        before = g.State();
-        ASSERT_TRUE(Click(g, path)["ok"].get<bool>());
-        g.Step(b.settle);
-        after = g.State();
-        EXPECT_EQ(after["coins"], 40) << "paid with coins";
-        EXPECT_EQ(after["boosters"][b.stock], 0);
-        EXPECT_TRUE(b.worked(before, after)) << after.dump();
+class BoosterTest : public ::testing::TestWithParam<Booster> {};
 
-        PlayATurn(g);
-        if (std::string(b.stock) == "Thunder") {
-            // A thunder that fired is free again once its flash ended; a refused one is not.
-            EXPECT_FALSE(g.State()["boosterFlags"]["isUsingThunder"].get<bool>());
-        }
-        SetInt(g, "Star", b.price - 1);
-        before = g.State();
-        ASSERT_TRUE(Click(g, path)["ok"].get<bool>());
-        g.Step(b.settle);
-        after = g.State();
-        EXPECT_EQ(after["coins"], b.price - 1) << "refused: nothing paid";
-        EXPECT_FALSE(b.worked(before, after) && std::string(b.stock) != "Laze") << "refused: no effect";
-        if (std::string(b.stock) == "Laze") EXPECT_EQ(after["onceTimeItems"], 0);
+TEST_P(BoosterTest, ComesFromStockThenCoinsAndIsRefusedWithoutCoins) {
+    const Booster& b = GetParam();
+    TempDir data;
+    GameProcess g({"--start", "classic", "--seed", "7", "--data-dir", data.path()});
+    g.Step(30);
+    EXPECT_EQ(g.State()["boosters"][b.stock], 10) << "the first-run gift";
+    const std::string path = kBar + "BottomItem/" + b.button;
+    SetInt(g, b.stock, 1);
+    SetInt(g, "Star", b.price + 40);
+
+    Json before = g.State();
+    ASSERT_TRUE(Click(g, path)["ok"].get<bool>());
+    g.Step(b.settle);
+    Json after = g.State();
+    EXPECT_EQ(after["boosters"][b.stock], 0) << "paid from the stock";
+    EXPECT_EQ(after["coins"], b.price + 40);
+    EXPECT_TRUE(b.worked(before, after)) << after.dump();
+    EXPECT_TRUE(Find(g, path + "/Price")["active"].get<bool>()) << "the empty stock shows the coin price";
+
+    PlayATurn(g);
+    before = g.State();
+    ASSERT_TRUE(Click(g, path)["ok"].get<bool>());
+    g.Step(b.settle);
+    after = g.State();
+    EXPECT_EQ(after["coins"], 40) << "paid with coins";
+    EXPECT_EQ(after["boosters"][b.stock], 0);
+    EXPECT_TRUE(b.worked(before, after)) << after.dump();
+
+    PlayATurn(g);
+    if (std::string(b.stock) == "Thunder") {
+        // A thunder that fired is free again once its flash ended.
+        EXPECT_FALSE(g.State()["boosterFlags"]["isUsingThunder"].get<bool>());
     }
+    SetInt(g, "Star", b.price - 1);
+    before = g.State();
+    ASSERT_TRUE(Click(g, path)["ok"].get<bool>());
+    g.Step(b.settle);
+    after = g.State();
+    EXPECT_EQ(after["coins"], b.price - 1) << "refused: nothing paid";
+    if (std::string(b.stock) == "Laze") EXPECT_EQ(after["onceTimeItems"], 0) << "refused: no laser";
+    else EXPECT_FALSE(b.worked(before, after)) << "refused: no effect";
 }
 
-// A classic game played by the bot until it is lost: the continue offer with its countdown.
-Json PlayUntilGameOver(GameProcess& g) {
-    return g.StepUntil([](const Json& j) { return j["gameState"] == "GAMEOVER"; }, 60 * 60 * 20, 30);
+INSTANTIATE_TEST_SUITE_P(GameScreen, BoosterTest, ::testing::ValuesIn(kBoosters),
+                         [](const ::testing::TestParamInfo<Booster>& info) {
+                             return std::string(info.param.stock == std::string("_100") ? "Hundred" : info.param.stock);
+                         });
+
+// Loses the game quickly: every turn a flat shot that breaks nothing is skipped, so the rows
+// pile up until one reaches the bottom line.
+Json SkipUntilGameOver(GameProcess& g) {
+    Json s = g.State();
+    for (int turn = 0; turn < 40 && s["gameState"] != "GAMEOVER"; ++turn) {
+        Fire(g, 2.5f, 0.f);
+        g.Step(5);
+        Key(g, "space");
+        s = g.StepUntil([](const Json& j) { return CanLaunch(j) || j["gameState"] == "GAMEOVER"; }, 600);
+        s = g.StepUntil([](const Json& j) { return j["gameState"] == "GAMEOVER"; }, 60, 10);
+    }
+    return s;
 }
 
 TEST(GameScreen, AClassicContinueFor100CoinsRemovesThreeRowsAndPlayResumes) {
     TempDir data;
-    GameProcess g({"--start", "classic", "--autoplay", "--seed", "2", "--data-dir", data.path()});
-    Json s = PlayUntilGameOver(g);
+    GameProcess g({"--start", "classic", "--seed", "2", "--data-dir", data.path()});
+    g.Step(30);
+    Json s = SkipUntilGameOver(g);
     ASSERT_EQ(s["gameState"], "GAMEOVER");
     EXPECT_EQ(s["panel"], "GameOverPanel");
     ASSERT_TRUE(s["countDown"].is_object());
@@ -224,8 +239,9 @@ TEST(GameScreen, AClassicContinueFor100CoinsRemovesThreeRowsAndPlayResumes) {
 
 TEST(GameScreen, With99CoinsTheContinueDoesNothingAndTheCountdownRunsOutToTheFinalPanel) {
     TempDir data;
-    GameProcess g({"--start", "classic", "--autoplay", "--seed", "2", "--data-dir", data.path()});
-    Json s = PlayUntilGameOver(g);
+    GameProcess g({"--start", "classic", "--seed", "2", "--data-dir", data.path()});
+    g.Step(30);
+    Json s = SkipUntilGameOver(g);
     ASSERT_EQ(s["gameState"], "GAMEOVER");
     SetInt(g, "Star", 99);
     const float left = s["countDown"]["value"].get<float>();
@@ -297,14 +313,7 @@ TEST(GameScreen, TheLevelResultOfAClearedAndAFailedLevelShowsItsStars) {
         GameProcess g({"--start", "level:1", "--seed", "3", "--data-dir", data.path()});
         g.Step(30);
         SetInt(g, "LevelStar1", 2);  // played before, with two stars
-        Json s = g.State();
-        for (int turn = 0; turn < 40 && s["gameState"] != "GAMEOVER"; ++turn) {
-            Fire(g, 2.5f, 0.f);
-            g.Step(5);
-            Key(g, "space");
-            s = g.StepUntil([](const Json& j) { return CanLaunch(j) || j["gameState"] == "GAMEOVER"; }, 600);
-            s = g.StepUntil([](const Json& j) { return j["gameState"] == "GAMEOVER"; }, 60, 10);
-        }
+        Json s = SkipUntilGameOver(g);
         ASSERT_EQ(s["gameState"], "GAMEOVER");
         EXPECT_TRUE(s["countDown"].is_object()) << "the level continue offer";
         EXPECT_TRUE(HasButton(s, kLevelCard + "CountDownScreen/ContinueCoinsButton"));

@@ -6,7 +6,18 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/platform/log.h"
+#include <string>
+#include <tuple>
+
+#include "engine/store/prefs.h"
+#include "engine/ui/slider.h"
+#include "engine/render/text_renderer.h"
 #include "game/core/game_core_manager.h"
+#include "game/core/game_statistic.h"
+#include "game/core/hash_const.h"
+#include "game/core/main_game_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/ui/reward_notice.h"
 #include "game/ui/ui_animation_fly_in.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/game_scene_rig.h"
@@ -93,6 +104,89 @@ TEST_F(UIManagerTest, WithoutAMainMenuTheWayBackStartsAFreshClassicGame) {
     EXPECT_EQ(GameCoreManager::GAMESTATE(), GameState::PLAY);
     EXPECT_EQ(GameCoreManager::playeMode, 0);
     EXPECT_TRUE(eng::Log::Contains("no main menu: starting a fresh classic game"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using testing::GameSceneRig;
+
+struct GameScreenRules : ::testing::Test {
+    GameSceneRig rig;
+    UIManager& ui = *UIManager::instance;
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rig.scene->Frame(GameSceneRig::kFrame);
+    }
+    bool NoticeShown() {
+        RewardNotice* n = ui.rewardNotice.Get();
+        return n && n->gameObject()->activeSelf();
+    }
+    std::string NoticeAmount() { return ui.rewardNotice.Get()->rewardAmount.Get()->text; }
+};
+
+// The level reward bar's bonus at a cleared level: +10 at a multiple of 5, +25 at a multiple
+// of 10, each once until the other has been given.
+TEST_F(GameScreenRules, ALevelClearOffersTheBonusOfItsRewardMark) {
+    struct Case {
+        int reward, reward10, reward20;
+        const char* amount;  // "" for no notice
+        int rewardAfter, reward10After, reward20After;
+    };
+    for (Case c : {Case{7, 0, 0, "", 7, 0, 0}, Case{5, 0, 0, "+10", 5, 1, 0}, Case{5, 1, 0, "", 5, 1, 0},
+                   Case{10, 0, 0, "+25", 0, 0, 1}, Case{10, 0, 1, "", 10, 0, 1}}) {
+        SCOPED_TRACE(c.reward);
+        eng::Prefs::SetInt(HashConst::rewardLevel, c.reward);
+        eng::Prefs::SetInt("reward10", c.reward10);
+        eng::Prefs::SetInt("reward20", c.reward20);
+        if (RewardNotice* n = ui.rewardNotice.Get()) n->gameObject()->SetActive(false);
+        GameCoreManager::playeMode = 1;
+        LevelManager::SetlevelClear(true);
+        ui.GameOver(1);
+        EXPECT_EQ(NoticeShown(), c.amount[0] != 0);
+        if (c.amount[0]) EXPECT_EQ(NoticeAmount(), c.amount);
+        else EXPECT_TRUE(ui.resultText.Get()->text == "CLEAR!!!") << "the result at once";
+        EXPECT_EQ(GameStatistic::CurrentReward(), c.rewardAfter);
+        EXPECT_EQ(eng::Prefs::GetInt("reward10"), c.reward10After);
+        EXPECT_EQ(eng::Prefs::GetInt("reward20"), c.reward20After);
+    }
+}
+
+TEST_F(GameScreenRules, The100BallsBarOffersTenAtFiveAndTwentyFiveAtTen) {
+    for (auto [counter, amount, after] : {std::tuple{7, "", 7}, {5, "+10", 5}, {10, "+25", 0}}) {
+        SCOPED_TRACE(counter);
+        eng::Prefs::SetInt(HashConst::reward100, counter);
+        if (RewardNotice* n = ui.rewardNotice.Get()) n->gameObject()->SetActive(false);
+        GameCoreManager::playeMode = 2;
+        ui.GameOver(2);
+        EXPECT_EQ(NoticeShown(), amount[0] != 0);
+        if (amount[0]) EXPECT_EQ(NoticeAmount(), amount);
+        EXPECT_EQ(ui._100BallRewardSlider.Get()->value(), counter);
+        EXPECT_EQ(GameStatistic::Current100Reward(), after);
+    }
+}
+
+TEST_F(GameScreenRules, ABoosterPressedTwiceInATurnIsUsedOnceAndNoneDuringTheTips) {
+    MainGameManager& m = *MainGameManager::instance;
+    GameCoreManager::SetGAMESTATE(GameState::INIT_CLASSIC);
+    Frames(2);
+    eng::Prefs::SetInt("TNT", 3);
+    m.OnTNT();
+    m.OnTNT();
+    EXPECT_EQ(eng::Prefs::GetInt("TNT"), 2) << "one bomb";
+
+    GameCoreManager::SetGAMESTATE(GameState::PREPLAY);
+    MainGameManager::isUsingTNT = false;
+    eng::Prefs::SetInt("Laze", 3);
+    eng::Prefs::SetInt("_100", 3);
+    m.OnTNT();
+    m.OnLaze();
+    m.On100Balls();
+    EXPECT_EQ(eng::Prefs::GetInt("TNT"), 2);
+    EXPECT_EQ(eng::Prefs::GetInt("Laze"), 3);
+    EXPECT_EQ(eng::Prefs::GetInt("_100"), 3);
 }
 
 }  // namespace

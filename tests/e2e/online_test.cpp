@@ -1,0 +1,316 @@
+// The account windows played through the driver against the real backend on 127.0.0.1:
+// registration, the mailed code, activation, the remembered log-in across a restart, log-out,
+// the form checks' messages and a server that has gone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../backend/server_process.h"
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::GameProcess;
+using e2e::Json;
+using e2e::TempDir;
+
+const std::string kWin = "Canvas/SimpleLogin/";
+
+struct Backend {
+    TempDir dir;
+    rbtest::ServerProcess server{dir.path(), ""};
+    bool started = server.Start();
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/api/v1/"; }
+    std::string MailedCode() const {
+        // The mails are named by the time they were sent: the code of the last one.
+        std::vector<fs::path> mails;
+        if (fs::exists(dir.path() + "/mail"))
+            for (const auto& e : fs::directory_iterator(dir.path() + "/mail")) mails.push_back(e.path());
+        std::sort(mails.begin(), mails.end());
+        if (mails.empty()) return "";
+        std::ifstream in(mails.back());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto at = text.find("Code: ");
+        return at == std::string::npos ? "" : text.substr(at + 6, 5);
+    }
+};
+
+// A data folder whose config names the server (or none) and keeps every address local.
+struct Install {
+    TempDir data;
+    std::string config = data.path() + "/config.json";
+    explicit Install(const std::string& server, double timeout = 3) {
+        Json c{{"connectivityUrl", "http://127.0.0.1:1/"}, {"requestTimeout", timeout}};
+        if (!server.empty()) c["serverURL"] = server;
+        std::ofstream(config) << c.dump();
+    }
+    std::vector<std::string> Args() const {
+        return {"--data-dir", data.path(), "--config", config, "--seed", "3"};
+    }
+};
+
+Json Ok(GameProcess& g, const Json& cmd) {
+    Json r = g.Send(cmd);
+    EXPECT_TRUE(r.is_object() && r.value("ok", false)) << cmd.dump() << " -> " << r.dump();
+    return r;
+}
+void Click(GameProcess& g, const std::string& path) { Ok(g, {{"cmd", "click"}, {"path", path}}); }
+void Advance(GameProcess& g, float s) { Ok(g, {{"cmd", "advance"}, {"seconds", s}}); }
+void Type(GameProcess& g, const std::string& path, const std::string& text) {
+    Ok(g, {{"cmd", "type"}, {"path", path}, {"text", text}});
+}
+Json Find(GameProcess& g, const std::string& path) { return g.Send({{"cmd", "find"}, {"path", path}}); }
+bool Shown(GameProcess& g, const std::string& path) { return Find(g, path).value("active", false); }
+std::string Log(GameProcess& g) {
+    std::string all;
+    for (auto& l : g.Send({{"cmd", "log"}})["lines"]) all += l.get<std::string>() + "\n";
+    return all;
+}
+
+// Steps (with a little real time between) until no request is in flight, then lets the windows
+// finish sliding.
+Json Settle(GameProcess& g) {
+    Json s;
+    for (int i = 0; i < 400; ++i) {
+        g.Step(2);
+        s = g.State();
+        if (s["online"]["requestsInFlight"] == 0) break;
+        usleep(10000);
+    }
+    Advance(g, 1.0f);
+    return g.State();
+}
+
+// Reads the notice, then closes it.
+std::string TakeNotice(GameProcess& g) {
+    Json s = g.State();
+    if (!s["online"]["noticeShown"].get<bool>()) return "";
+    Click(g, kWin + "Notice/Main/NoticeGroup/OK");
+    Advance(g, 1.0f);
+    return s["online"]["lastNotice"];
+}
+
+void ToMainMenu(GameProcess& g) {
+    Ok(g, {{"cmd", "prefs.set"}, {"key", "Policy"}, {"int", 1}});
+    Advance(g, 3.5f);
+    Click(g, "Canvas/StartMenu/Main/PlayAsGuest");
+    Advance(g, 1.5f);
+    if (Shown(g, "Canvas/DailyReward/RewardPanel/Main/Close")) {
+        Click(g, "Canvas/DailyReward/RewardPanel/Main/Close");
+        Advance(g, 0.5f);
+    }
+    ASSERT_EQ(g.State()["screen"], "MainMenu");
+}
+
+void FillRegistration(GameProcess& g, const std::string& name, const std::string& mail, const std::string& pass,
+                      const std::string& confirm) {
+    const std::string f = kWin + "Register/Main/";
+    // Each field is emptied first, as a player would.
+    for (auto [field, text] : {std::pair{"UserName", name}, {"Email", mail}, {"Password", pass}, {"Confirm", confirm}}) {
+        Type(g, f + field, std::string(64, '\b') + text + "\t");
+    }
+}
+
+std::string UniqueName(const char* base) { return std::string(base) + std::to_string(::getpid() % 100000); }
+
+TEST(OnlineWindows, RegisterActivateRememberRestartAndLogOut) {
+    Backend backend;
+    ASSERT_TRUE(backend.started);
+    Install install(backend.Url());
+    const std::string name = UniqueName("ann"), mail = name + "@example.test", pass = "secret1";
+    {
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        Click(g, "Canvas/MainMenu/Register");
+        Advance(g, 1.0f);
+        FillRegistration(g, name, mail, pass, pass);
+        // Return in the last field submits the form.
+        Type(g, kWin + "Register/Main/Confirm", "\n");
+        Settle(g);
+        EXPECT_EQ(TakeNotice(g),
+                  "Register Success, We have sent a code to your email. Login and active account to win reward");
+        EXPECT_FALSE(Shown(g, kWin + "Register"));
+        const std::string code = backend.MailedCode();
+        ASSERT_EQ(code.size(), 5u);
+
+        Click(g, "Canvas/MainMenu/Login");
+        Advance(g, 1.0f);
+        Type(g, kWin + "Login/Main/User", name);
+        Type(g, kWin + "Login/Main/Password", pass);
+        Click(g, kWin + "Login/Main/Remember");
+        Click(g, kWin + "Login/Main/LoginButton");
+        Json s = Settle(g);
+        EXPECT_TRUE(s["online"]["loggedIn"].get<bool>());
+        EXPECT_EQ(s["online"]["userName"], name);
+        EXPECT_EQ(s["online"]["activeStatus"], 0);
+        EXPECT_FALSE(Shown(g, kWin + "Login"));
+        EXPECT_EQ(Find(g, "Canvas/MainMenu/UserName")["text"], [&] {
+            std::string up = name;
+            for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return up;
+        }());
+        // Not activated: the offer, then the form with the mailed code.
+        ASSERT_TRUE(Shown(g, kWin + "ActiveNotice"));
+        Click(g, kWin + "ActiveNotice/Main/ActiveNow");
+        Advance(g, 1.0f);
+        Type(g, kWin + "Active/Main/Code", "ZZZZZ\n");
+        Settle(g);
+        EXPECT_EQ(TakeNotice(g), "Invalidate code!");
+        Type(g, kWin + "Active/Main/Code", std::string(8, '\b') + code);
+        Click(g, kWin + "Active/Main/ActiveButton");
+        Settle(g);
+        EXPECT_FALSE(Shown(g, kWin + "Active"));
+        const std::string log = Log(g);
+        EXPECT_EQ(log.find(pass), std::string::npos) << "the password reached the log";
+        Ok(g, {{"cmd", "quit"}});
+        g.Wait();
+    }
+    {
+        // Started again: the form comes filled from the remembered log-in and the secret service.
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        Click(g, "Canvas/MainMenu/Login");
+        Advance(g, 1.0f);
+        EXPECT_EQ(Find(g, kWin + "Login/Main/User")["value"], name);
+        Json p = Find(g, kWin + "Login/Main/Password");
+        EXPECT_EQ(p["value"], std::string(pass.size(), '*'));
+        EXPECT_TRUE(Find(g, kWin + "Login/Main/Remember")["value"].get<bool>());
+        Click(g, kWin + "Login/Main/LoginButton");
+        Json s = Settle(g);
+        ASSERT_TRUE(s["online"]["loggedIn"].get<bool>());
+        EXPECT_EQ(s["online"]["activeStatus"], 1);
+        EXPECT_EQ(s.dump().find(pass), std::string::npos);
+        while (!TakeNotice(g).empty()) {
+        }
+        if (Shown(g, "Canvas/DailyReward/RewardPanel/Main/Close")) {
+            Click(g, "Canvas/DailyReward/RewardPanel/Main/Close");
+            Advance(g, 0.5f);
+        }
+        Click(g, "Canvas/MainMenu/LogOut");
+        s = g.State();
+        EXPECT_FALSE(s["online"]["loggedIn"].get<bool>());
+        EXPECT_EQ(TakeNotice(g), "You're Loged Out!!!!");
+        EXPECT_EQ(Find(g, "Canvas/MainMenu/UserName")["text"], "Guest!!!");
+        EXPECT_TRUE(Shown(g, "Canvas/MainMenu/Login"));
+    }
+}
+
+TEST(OnlineWindows, EveryFormCheckSpeaksThroughTheNoticeWindow) {
+    Backend backend;
+    ASSERT_TRUE(backend.started);
+    Install install(backend.Url());
+    GameProcess g(install.Args());
+    ToMainMenu(g);
+    Click(g, "Canvas/MainMenu/Register");
+    Advance(g, 1.0f);
+    struct Case {
+        const char *name, *mail, *pass, *confirm, *notice;
+    } cases[] = {
+        {"", "", "secret1", "secret1", "User name can't not be null"},
+        {"ann", "", "secret1", "secret1", "Email can't not be null"},
+        {"ann", "ann.example.test", "secret1", "secret1", "Email is invalid format"},
+        {"ann", "@", "12345", "other", "Password must atleast 6 character"},
+        {"ann", "@", "secret1", "secret2", "Password must does not match"},
+    };
+    for (const Case& c : cases) {
+        FillRegistration(g, c.name, c.mail, c.pass, c.confirm);
+        Click(g, kWin + "Register/Main/RegisterButton");
+        Advance(g, 1.0f);
+        EXPECT_EQ(TakeNotice(g), c.notice) << c.name << " / " << c.mail << " / " << c.pass;
+    }
+    // A name taken by an earlier registration.
+    const std::string name = UniqueName("bob");
+    FillRegistration(g, name, name + "@example.test", "secret1", "secret1");
+    Click(g, kWin + "Register/Main/RegisterButton");
+    Settle(g);
+    TakeNotice(g);
+    Click(g, "Canvas/MainMenu/Register");
+    Advance(g, 1.0f);
+    FillRegistration(g, name, name + "2@example.test", "secret1", "secret1");
+    Click(g, kWin + "Register/Main/RegisterButton");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Register fail, This username has already been taken");
+    FillRegistration(g, name + "x", name + "@example.test", "secret1", "secret1");
+    Click(g, kWin + "Register/Main/RegisterButton");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Register fail, This email address has already been taken");
+    Click(g, kWin + "Register/Main/Back");
+    Advance(g, 1.0f);
+
+    // Log-in refused, and the forgotten-password checks.
+    Click(g, "Canvas/MainMenu/Login");
+    Advance(g, 1.0f);
+    Type(g, kWin + "Login/Main/User", name);
+    Type(g, kWin + "Login/Main/Password", "wrong-password\n");
+    Settle(g);
+    const std::string refused = TakeNotice(g);
+    EXPECT_TRUE(refused == "Login fail, Please check your information and try again" ||
+                refused == "Login fail, make sure you entered right username and password and you're connected to the internet!")
+        << refused;
+    Click(g, kWin + "Login/Main/ForgotPass");
+    Advance(g, 1.0f);
+    for (auto [mail, notice] : {std::pair{"", "Email cannot be blank"}, {"nobody", "Invalid email format"}}) {
+        Type(g, kWin + "Forgot/Main/Email", std::string(64, '\b') + mail + "\n");
+        Advance(g, 1.0f);
+        EXPECT_EQ(TakeNotice(g), notice);
+    }
+    Type(g, kWin + "Forgot/Main/Email", std::string(64, '\b') + name + "@example.test\n");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "A verification code has been sent to " + name + "@example.test");
+    ASSERT_TRUE(Shown(g, kWin + "Reset"));
+    struct Reset {
+        std::string code, pass, confirm;
+        const char* notice;
+    } resets[] = {
+        {"ABCD", "secret9", "secret9", "Invalid Verification Code Format"},
+        {"ABCDEF", "secret9", "secret9", "Invalid Verification Code Format"},
+        {"ABCDE", "12345", "12345", "Password must atleast 6 character"},
+        {"ABCDE", "secret9", "secret8", "Password must does not match"},
+    };
+    for (const Reset& r : resets) {
+        const std::string f = kWin + "Reset/Main/";
+        Type(g, f + "Code", std::string(16, '\b') + r.code);
+        Type(g, f + "Password", std::string(64, '\b') + r.pass);
+        Type(g, f + "Confirm", std::string(64, '\b') + r.confirm + "\n");
+        Advance(g, 1.0f);
+        EXPECT_EQ(TakeNotice(g), r.notice) << r.code;
+    }
+    const std::string f = kWin + "Reset/Main/";
+    Type(g, f + "Code", std::string(16, '\b') + backend.MailedCode());
+    Type(g, f + "Password", std::string(64, '\b') + "secret9");
+    Type(g, f + "Confirm", std::string(64, '\b') + "secret9\n");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Your password has been changed!");
+    EXPECT_FALSE(Shown(g, kWin + "Reset"));
+    EXPECT_FALSE(Shown(g, kWin + "Forgot"));
+    // Log-out while logged out does nothing.
+    EXPECT_FALSE(Shown(g, "Canvas/MainMenu/LogOut"));
+}
+
+TEST(OnlineWindows, AStoppedServerEndsInTheNoticeAndTheGameGoesOn) {
+    Backend backend;
+    ASSERT_TRUE(backend.started);
+    Install install(backend.Url());
+    backend.server.Stop();
+    GameProcess g(install.Args());
+    ToMainMenu(g);
+    Click(g, "Canvas/MainMenu/Login");
+    Advance(g, 1.0f);
+    Type(g, kWin + "Login/Main/User", "nobody");
+    Type(g, kWin + "Login/Main/Password", "secret1\n");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g),
+              "Login fail, make sure you entered right username and password and you're connected to the internet!");
+    Click(g, kWin + "Login/Main/Back");
+    Advance(g, 1.0f);
+    Click(g, "Canvas/MainMenu/Levels");
+    Advance(g, 1.0f);
+    EXPECT_TRUE(g.State().is_object());
+}
+
+}  // namespace
