@@ -1,6 +1,7 @@
 #!/bin/sh
 # Pictures of the menus in a real window (under Xvfb) for docs/: the welcome picture, the
-# start menu, the main menu, the level grid, the shop, the daily reward and how to play.
+# privacy policy, the start menu, the main menu, the level grid, the shop, the daily reward and
+# how to play.
 # Usage: tools/menu_screenshots.sh [build-dir]   (needs Xvfb and python3)
 set -eu
 BUILD=${1:-build}
@@ -46,6 +47,12 @@ cat >"$WORK/script.jsonl" <<JSON
 {"cmd":"quit"}
 JSON
 
+# The first start: the privacy policy after the welcome picture.
+printf '{"cmd":"advance","seconds":3.6}\n{"cmd":"screenshot","file":"%s/menu_policy.png"}\n{"cmd":"quit"}\n' \
+    "$DOCS" >"$WORK/first.jsonl"
+DISPLAY=$DISP SDL_AUDIODRIVER=dummy "$BIN" --data-dir "$WORK/first" --config "$WORK/config.json" \
+    --seed 4 --script "$WORK/first.jsonl" >/dev/null 2>&1
+
 # Some progress, so the grid and the shop show stars, unlocked levels and skins.
 SETUP="$WORK/setup.jsonl"
 : >"$SETUP"
@@ -60,5 +67,5 @@ printf '{"cmd":"prefs.set","key":"CurrentBall","int":7}\n{"cmd":"prefs.set","key
 "$BIN" --headless --data-dir "$WORK/data" --script "$SETUP" >/dev/null
 
 DISPLAY=$DISP SDL_AUDIODRIVER=dummy "$BIN" --data-dir "$WORK/data" --config "$WORK/config.json" \
-    --clock 2026-12-23T10:00:00+07:00 --seed 4 --script "$WORK/script.jsonl" >/dev/null
+    --clock 2026-12-23T10:00:00+07:00 --seed 4 --script "$WORK/script.jsonl" >/dev/null 2>&1
 echo "pictures written to $DOCS/menu_*.png"

@@ -33,6 +33,15 @@ void Policy::Bind() {
         toggleSub_ = t->onValueChanged.Subscribe([this](bool on) { OnCheckAgree(on); });
 }
 
+void Policy::PaintOk(bool on) {
+    const eng::Color c = on ? okOn : okOff;
+    if (eng::Image* img = OkImage()) img->color = c;
+    // The button's darker lip follows, when it has one.
+    if (eng::Button* b = Okbutton.Get())
+        if (eng::GameObject* lip = b->gameObject()->Find("Lip"))
+            if (auto* li = lip->GetComponent<eng::Image>()) li->color = eng::Color(c.r * 0.62f, c.g * 0.62f, c.b * 0.62f, c.a);
+}
+
 void Policy::Init() {
     transform()->SetLocalPosition({0, 0, 0});
     if (eng::Prefs::GetInt(kKey) != 0) {
@@ -41,14 +50,14 @@ void Policy::Init() {
     }
     gameObject()->SetActive(true);
     if (eng::Button* b = Okbutton.Get()) b->interactable = false;
-    if (eng::Image* img = OkImage()) img->color = okOff;
+    PaintOk(false);
     if (eng::Toggle* t = agreeToggle.Get()) t->SetIsOnWithoutNotify(false);
     Bind();
 }
 
 void Policy::OnCheckAgree(bool on) {
     if (eng::Button* b = Okbutton.Get()) b->interactable = on;
-    if (eng::Image* img = OkImage()) img->color = on ? okOn : okOff;
+    PaintOk(on);
 }
 
 void Policy::OnAgree() {

@@ -43,6 +43,7 @@ public:
 private:
     void Bind();
     eng::Image* OkImage() const;
+    void PaintOk(bool on);
     eng::HookId okSub_ = 0, toggleSub_ = 0;
     bool bound_ = false;
 };
