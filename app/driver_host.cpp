@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
+#include "engine/platform/ad_simulation.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/text_renderer.h"
@@ -202,6 +203,25 @@ bool DriverHostImpl::Screenshot(const std::string& file, std::string& error) {
         error = "could not write " + file;
         return false;
     }
+    return true;
+}
+
+bool DriverHostImpl::Ad(const std::string& action, std::string& error) {
+    const eng::ShowingAd& ad = eng::AdScreen::current();
+    if (!ad.active) {
+        error = "no ad is showing";
+        return false;
+    }
+    if (action == "finish") {
+        eng::AdScreen::Finish();
+    } else if (action == "fail") {
+        eng::AdScreen::Fail("the driver broke the ad");
+    } else if (!eng::AdScreen::Close()) {
+        error = "the ad cannot be closed yet";
+        return false;
+    }
+    // The network hears of it on the next frame, as it would from the player.
+    StepFrame();
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     bool Click(const std::string& path, std::string& error) override;
     bool Type(const std::string& path, const std::string& text, std::string& error) override;
     bool Screenshot(const std::string& file, std::string& error) override;
+    bool Ad(const std::string& action, std::string& error) override;
 
 private:
     // The control at a path, or null with `error` (missing, inactive, not a control, not

@@ -223,6 +223,9 @@ int main(int argc, char** argv) {
       const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
       if (signal > 0) {
         std::fprintf(stderr, "rowbreaker-server: signal %d, stopping\n", signal);
+        // A signal that comes before the server has started listening would be lost on a
+        // server that is not running yet: wait until it runs (or has given up), then stop it.
+        while (!done && !server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         server->stop();
         return;
       }

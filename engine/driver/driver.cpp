@@ -227,6 +227,13 @@ Json Driver::Handle(const Json& cmd) {
         if (!GetString(cmd, "file", file)) return Fail("missing \"file\"");
         return host_.Screenshot(file, error) ? Ok() : Fail(error);
     }
+    if (name == "ad") {
+        std::string action, error;
+        if (!GetString(cmd, "action", action)) return Fail("missing \"action\"");
+        if (action != "finish" && action != "skip" && action != "fail")
+            return Fail("\"action\" must be finish, skip or fail");
+        return host_.Ad(action, error) ? Ok() : Fail(error);
+    }
     if (name == "quit") {
         quit_ = true;
         return Ok();

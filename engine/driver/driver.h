@@ -29,6 +29,12 @@ public:
     virtual bool Click(const std::string& path, std::string& error) = 0;
     virtual bool Type(const std::string& path, const std::string& text, std::string& error) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    // The full-screen ad showing: "finish" (watched to the end), "skip" (closed), "fail".
+    virtual bool Ad(const std::string& action, std::string& error) {
+        (void)action;
+        error = "no ads in this program";
+        return false;
+    }
     // True when the program should stop (a closed window, SIGTERM): long steps end early.
     virtual bool stopRequested() const { return Input::quitRequested(); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -38,8 +39,10 @@ AdSimulation AdSimulation::FromSettings() {
         s.loadErrorRate = 0;
     } else if (mode == "fail") {
         s.loadErrorRate = s.showErrorRate = 1;
+    } else if (mode == "offline") {
+        s.initDelay = std::numeric_limits<double>::infinity();
     } else if (!mode.empty() && mode != "normal") {
-        Log::Warn("ads.mode \"" + mode + "\" is not fill, nofill, fail or normal; the rates apply");
+        Log::Warn("ads.mode \"" + mode + "\" is not fill, nofill, fail, offline or normal; the rates apply");
     }
     return s;
 }

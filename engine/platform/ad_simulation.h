@@ -32,7 +32,8 @@ struct AdSimulation {
     // "ads.showErrorRate", "ads.interstitialCap", "ads.rewardedLength", "ads.interstitialLength",
     // "ads.closableAfter", "ads.seed" over the defaults above, then "ads.mode": "fill" (every
     // load fills, nothing fails), "nofill" (no load ever fills), "fail" (every load and show
-    // fails with an error), anything else or missing: the rates as set.
+    // fails with an error), "offline" (no network ever initialises, as on a device without
+    // a connection), anything else or missing: the rates as set.
     static AdSimulation FromSettings();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "game/scene/ads_builder.h"
 #include "game/scene/balls_builder.h"
 #include "game/scene/board_builder.h"
 #include "game/scene/core_builder.h"
@@ -24,6 +25,7 @@ GameSceneRoots BuildGameScene(eng::Scene& scene, const GameSceneOptions& options
     BuildBoard(scene, roots, options);
     BuildBalls(scene, roots, options);
     BuildInterface(scene, roots, options);
+    BuildAds(scene, roots, options);
     if (!options.start.empty())
         scene.CreateObject("GameStarter")->AddComponent<GameStarter>()->mode = options.start;
     return roots;

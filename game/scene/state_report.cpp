@@ -36,6 +36,7 @@
 #include "game/core/look_settings.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
+#include "game/scene/ads_builder.h"
 #include "game/scene/game_scene.h"
 #include "game/shop/skin_painter.h"
 
@@ -175,6 +176,7 @@ void DescribeGameState(Json& out) {
     }
     out["board"] = std::move(board);
     out["level"] = DescribeLevel();
+    out["ads"] = DescribeAds();
     DescribeScreens(out);
     DescribeOnline(out);
 }
@@ -212,6 +214,8 @@ bool AutoplayFinished() {
     AutoPlayer* bot = AutoPlayer::instance;
     return !bot || bot->finished();
 }
+
+int AutoplayTurns() { return AutoPlayer::instance ? AutoPlayer::instance->turnsPlayed : 0; }
 
 Json AutoplaySummary() {
     Json out = Json::object();

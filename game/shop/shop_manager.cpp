@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_statistic.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/video_ads_initialize.h"
 #include "game/core/hash_const.h"
 #include "game/shop/shop_button_ui.h"
 #include "game/ui/menu_toast.h"
@@ -105,8 +106,9 @@ void ShopManager::RequestUnlock(int id) {
         return;
     }
     pendingUnlock = id;
-    AdsManager::reward = RewardType::AdsToUnlockBall;
-    if (AdsManager::ShowRewardedVideo()) return;
+    AdsManager::BallId = id;
+    AdsManager::SetReward(RewardType::AdsToUnlockBall);
+    if (VideoAdsInitialize::instance && VideoAdsInitialize::instance->ShowRewardedVideo()) return;
     eng::Log::Line("No ad available: skin " + std::to_string(id) + " stays locked");
     if (instance && instance->toast) instance->toast->Show(AdsManager::kNoAds);
 }

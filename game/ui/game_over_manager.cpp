@@ -8,6 +8,7 @@
 #include "engine/scene/static_reset.h"
 #include "engine/ui/button.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/video_ads_initialize.h"
 #include "game/board/block_spawner.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_state.h"
@@ -172,15 +173,14 @@ void GameOverManager::OnContinueClassicWithCoins() {
 }
 
 void GameOverManager::OnContinueClassicWithAds() {
-    if (!AdsManager::IsRewardAdsLoaded()) {
+    AdsManager::SetReward(RewardType::ContinuePlayClassic);
+    if (!VideoAdsInitialize::instance || !VideoAdsInitialize::instance->ShowRewardedVideo()) {
         // Nothing to watch: say so, and leave the offer running.
         ShowNotice(AdsManager::kNoAds);
         return;
     }
-    AdsManager::reward = RewardType::ContinuePlayClassic;
     Stop(classicCountDown);
     AudioManager::StopLoop();
-    AdsManager::ShowRewardedVideo();
 }
 
 void GameOverManager::OnRestartClassic() {
@@ -199,14 +199,14 @@ void GameOverManager::OnContinueLevel() {
 }
 
 void GameOverManager::OnContinueLevelAds() {
-    if (!AdsManager::IsRewardAdsLoaded()) {
+    if (!AdsManager::instance || !AdsManager::instance->IsRewardAdsLoaded()) {
         ShowNotice(AdsManager::kNoAds);
         return;
     }
+    AdsManager::SetReward(RewardType::ContinuePlayLevel);
+    if (!VideoAdsInitialize::instance || !VideoAdsInitialize::instance->ShowRewardedVideo()) return;
     Stop(levelCountDown);
     AudioManager::StopLoop();
-    AdsManager::reward = RewardType::ContinuePlayLevel;
-    AdsManager::ShowRewardedVideo();
 }
 
 void GameOverManager::OnNextLevel() {
@@ -220,12 +220,9 @@ void GameOverManager::On100BallRestart() {
 }
 
 void GameOverManager::OnFreeCoins() {
-    if (!AdsManager::IsRewardAdsLoaded()) {
+    AdsManager::SetReward(RewardType::Bonus30Star);
+    if (!VideoAdsInitialize::instance || !VideoAdsInitialize::instance->ShowRewardedVideo())
         ShowNotice(AdsManager::kNoAds);
-        return;
-    }
-    AdsManager::reward = RewardType::Bonus30Star;
-    AdsManager::ShowRewardedVideo();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/video_ads_initialize.h"
 #include "game/board/classic_start.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/game_statistic.h"
@@ -71,8 +72,8 @@ void MainMenuManager::Start() {
     });
     bind(leaderBoardButtn, [] { OpenLeaderboard(); });
     bind(watchAdsBtn, [this] {
-        AdsManager::reward = RewardType::Bonus30Star;
-        if (AdsManager::ShowRewardedVideo()) return;
+        AdsManager::SetReward(RewardType::Bonus30Star);
+        if (VideoAdsInitialize::instance && VideoAdsInitialize::instance->ShowRewardedVideo()) return;
         eng::Log::Line("No ad available: no free coins right now");
         if (toast) toast->Show(AdsManager::kNoAds);
     });

@@ -54,7 +54,7 @@ void RewardNotice::SetReward(int amount) {
 }
 
 void RewardNotice::OnClaim() {
-    const int bonus = AdsManager::reward == RewardType::Bonus25Star ? 25 : 10;
+    const int bonus = AdsManager::PendingReward() == RewardType::Bonus25Star ? 25 : 10;
     const int mode = GameCoreManager::playeMode;
     if (mode == 1 || mode == 2) GameStatistic::SetCoin(GameStatistic::CurrentCoin() + bonus);
     if (mode == 1) {

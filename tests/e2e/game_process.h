@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -31,6 +32,24 @@ private:
     std::string path_;
 };
 
+// A settings file that keeps the ad networks offline, written once per test program.
+inline const std::string& OfflineAdsConfig() {
+    static const std::string path = [] {
+        // One file per test program, so programs running side by side never read a half-written one.
+        std::string p = "/tmp/rowbreaker-e2e-ads-offline-" + std::to_string(getpid()) + ".json";
+        if (FILE* f = std::fopen(p.c_str(), "w")) {
+            std::fputs("{\"ads.mode\":\"offline\"}\n", f);
+            std::fclose(f);
+        }
+        static struct Remover {
+            std::string path;
+            ~Remover() { std::remove(path.c_str()); }
+        } remover{p};
+        return p;
+    }();
+    return path;
+}
+
 class GameProcess {
 public:
     explicit GameProcess(const std::vector<std::string>& args) {
@@ -44,6 +63,12 @@ public:
         posix_spawn_file_actions_addclose(&fa, fromChild[0]);
         std::vector<std::string> all{ROWBREAKER_BINARY, "--headless"};
         all.insert(all.end(), args.begin(), args.end());
+        // Unless a test brings its own settings, the ad networks stay offline: no ad covers
+        // the screens a test plays through.
+        if (std::find(args.begin(), args.end(), "--config") == args.end()) {
+            all.push_back("--config");
+            all.push_back(OfflineAdsConfig());
+        }
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/store/store.h"
@@ -22,6 +23,8 @@ struct GameSceneRig {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         eng::Log::SetEcho(false);
         eng::Store::SetCurrent(store.get());
+        // No ad covers the screens unless a test asks for the networks.
+        if (!eng::Settings::Has("ads.mode")) eng::Settings::Set("ads.mode", "offline");
         scene = std::make_unique<eng::Scene>();
         eng::InstallEngineSystems(*scene, {.openAudioDevice = false});
         BuildGameScene(*scene, {});
