@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "app/demo_scene.h"
 #include "app/driver_host.h"
@@ -234,18 +235,34 @@ int main(int argc, char** argv) {
                 auto began = Clock::now();
                 double longest = 0, longestRowStep = 0;
                 int rows = game::RowsSpawned();
+                // Speed over each third of the turns: it should not fall as the board fills.
+                std::vector<double> thirds;
+                auto thirdBegan = began;
+                double thirdSimBegan = eng::Time::time();
                 while (!eng::Input::quitRequested() && !game::AutoplayFinished()) {
                     auto t0 = Clock::now();
                     host.StepFrame();
-                    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                    auto t1 = Clock::now();
+                    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
                     longest = std::max(longest, ms);
                     if (game::RowsSpawned() != rows) {
                         rows = game::RowsSpawned();
                         longestRowStep = std::max(longestRowStep, ms);
                     }
+                    if (thirds.size() < 2 &&
+                        game::AutoplayTurns() * 3 >= o.turns * int(thirds.size() + 1)) {
+                        double real = std::chrono::duration<double>(t1 - thirdBegan).count();
+                        thirds.push_back(real > 0 ? (eng::Time::time() - thirdSimBegan) / real : 0);
+                        thirdBegan = t1;
+                        thirdSimBegan = eng::Time::time();
+                    }
                 }
-                double real = std::chrono::duration<double>(Clock::now() - began).count();
+                auto ended = Clock::now();
+                double real = std::chrono::duration<double>(ended - began).count();
+                double lastReal = std::chrono::duration<double>(ended - thirdBegan).count();
+                thirds.push_back(lastReal > 0 ? (eng::Time::time() - thirdSimBegan) / lastReal : 0);
                 auto summary = game::AutoplaySummary();
+                summary["simulatedPerRealSecondByThird"] = thirds;
                 summary["realSeconds"] = real;
                 summary["simulatedPerRealSecond"] = real > 0 ? eng::Time::time() / real : 0;
                 summary["longestFrameMs"] = longest;

@@ -635,6 +635,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         b2Vec2 centre = b2Mul(b->GetTransform(), circle->m_p);
         b2Vec2 v = b->GetLinearVelocity();
         v += (dt * e.rb->gravityScale()) * world.GetGravity();
+        if (b->GetMass() > 0) v += (dt / b->GetMass()) * ToB2(e.rb->force_);
         if (e.rb->linearDamping() > 0) v *= 1.f / (1.f + dt * e.rb->linearDamping());
         // Every shape the body can reach in this step, however it bounces.
         float span = v.Length() * dt + r + reach + b2_linearSlop;
@@ -728,19 +729,21 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         e.sweptPos = pos + (centre - b2Mul(b->GetTransform(), circle->m_p));
         e.sweptVelocity = v;
         b->SetTransform(e.sweptPos, b->GetAngle());
-        b->SetLinearVelocity(b2Vec2(0, 0));
-        b->SetAwake(true);
+        // Asleep through Box2D's step: it neither moves the body nor spends an island on it,
+        // and still reports its triggers against the awake bodies around it.
+        b->SetAwake(false);
     }
 
-    // After Box2D's step: the swept bodies get their velocity back, plus whatever forces added.
+    // After Box2D's step: the swept bodies wake with their new velocity; forces are spent.
     void RestoreSwept() {
         for (const auto& p : entries) {
             Entry& e = *p;
+            if (e.rb) e.rb->force_ = {};
             if (!e.swept || !e.body || !e.enabled || !e.sweptFixture) continue;
             b2Body* b = e.body;
-            b2Vec2 extra = b->GetLinearVelocity();
             if (!(b->GetPosition() == e.sweptPos)) b->SetTransform(e.sweptPos, b->GetAngle());
-            b->SetLinearVelocity(e.sweptVelocity + extra);
+            b->SetAwake(true);
+            b->SetLinearVelocity(e.sweptVelocity);
         }
     }
 

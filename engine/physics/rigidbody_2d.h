@@ -83,6 +83,7 @@ private:
     // Kept while there is no body (inactive object) and handed to it when it is made.
     Vec2 velocity_{};
     float angularVelocity_ = 0.f;  // radians per second
+    Vec2 force_{};  // added since the last step (the world's own sweep applies it)
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;

@@ -17,12 +17,17 @@ void Component::SetEnabled(bool e) {
     enabled_ = e;
     if (!go_ || !go_->activeInHierarchy()) return;
     if (e && !live_) {
-        live_ = true;
+        SetLive(true);
         OnEnable();
     } else if (!e && live_) {
-        live_ = false;
+        SetLive(false);
         OnDisable();
     }
+}
+
+void Component::SetLive(bool on) {
+    live_ = on;
+    if (Scene* s = scene()) s->NoteLive(this);
 }
 
 RoutineId Component::StartCoroutine(Routine r) {

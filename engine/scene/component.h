@@ -70,6 +70,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
+    std::uint32_t index_ = 0;  // in the scene's component list
+    void SetLive(bool on);
 };
 
 }  // namespace eng

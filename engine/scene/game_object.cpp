@@ -18,7 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && !raw->live_ && activeInHierarchy_) {
-            raw->live_ = true;
+            raw->SetLive(true);
             raw->OnEnable();
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/scene/static_reset.h"
@@ -110,12 +111,12 @@ void Scene::OnComponentsLive(GameObject* go, bool live) {
                 c->Awake();
             }
             if (c->enabled_ && !c->live_ && go->activeInHierarchy_) {
-                c->live_ = true;
+                c->SetLive(true);
                 c->OnEnable();
             }
         } else {
             if (c->live_) {
-                c->live_ = false;
+                c->SetLive(false);
                 c->OnDisable();
             }
             StopRoutinesOf(c);
@@ -123,6 +124,22 @@ void Scene::OnComponentsLive(GameObject* go, bool live) {
         }
     }
 }
+
+namespace {
+
+// The next live entry at or after i (n when none): eight flags at a time over the switched-off.
+inline std::size_t NextLive(const std::vector<std::uint8_t>& live, std::size_t i, std::size_t n) {
+    while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, live.data() + i, 8);
+        if (word) break;
+        i += 8;
+    }
+    while (i < n && !live[i]) ++i;
+    return i;
+}
+
+}  // namespace
 
 void Scene::Frame(float unscaledDt, bool draw) {
     current_ = this;
@@ -147,7 +164,7 @@ void Scene::Frame(float unscaledDt, bool draw) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines();
 
     std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = NextLive(live_, 0, n); i < n; i = NextLive(live_, i + 1, n)) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_ && !c->go_->destroyPending_) c->LateUpdate();
     }
@@ -165,7 +182,7 @@ void Scene::DrawNow() {
 void Scene::RunUpdate() {
     // Components added during this phase start next frame.
     std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = NextLive(live_, 0, n); i < n; i = NextLive(live_, i + 1, n)) {
         Component* c = components_[i];
         if (!c || !c->live_ || c->go_->destroyPending_) continue;
         if (!c->started_) {
@@ -314,7 +331,7 @@ void Scene::FreeTree(GameObject* go) {
     go->destroyPending_ = true;
     for (auto& c : go->components_) {
         if (c->live_) {
-            c->live_ = false;
+            c->SetLive(false);
             if (!tearingDown_) c->OnDisable();
         }
         StopRoutinesOf(c.get());
@@ -322,7 +339,14 @@ void Scene::FreeTree(GameObject* go) {
         if (c->awoken_ && !tearingDown_) c->OnDestroy();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(go);
-    for (auto& c : go->components_) freedComponents_.insert(c.get());
+    for (auto& c : go->components_) {
+        Component* raw = c.get();
+        if (raw->index_ < components_.size() && components_[raw->index_] == raw) {
+            components_[raw->index_] = nullptr;
+            live_[raw->index_] = 0;
+            ++freedSlots_;
+        }
+    }
     if (Transform* p = go->transform()->parent()) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
@@ -337,10 +361,24 @@ void Scene::FreeTree(GameObject* go) {
     }
 }
 
+void Scene::Register(Component* c) {
+    c->index_ = static_cast<std::uint32_t>(components_.size());
+    components_.push_back(c);
+    live_.push_back(c->live_);
+}
+
 void Scene::Compact() {
-    if (!freedComponents_.empty())
-        std::erase_if(components_, [this](Component* c) { return freedComponents_.count(c) > 0; });
-    freedComponents_.clear();
+    // Freed components leave empty slots; the list closes up once they are a good share of it.
+    if (freedSlots_ > 0 && (freedSlots_ * 4 > components_.size() || tearingDown_)) {
+        std::erase(components_, nullptr);
+        live_.resize(components_.size());
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            c->index_ = static_cast<std::uint32_t>(i);
+            live_[i] = c->live_;
+        }
+        freedSlots_ = 0;
+    }
     graveyard_.clear();
 }
 

@@ -107,7 +107,11 @@ private:
         bool dead = false;
     };
 
-    void Register(Component* c) { components_.push_back(c); }
+    void Register(Component* c);
+    // Keeps the frame loops' list of live components in step with c->live_.
+    void NoteLive(Component* c) {
+        if (c->index_ < live_.size() && components_[c->index_] == c) live_[c->index_] = c->live_;
+    }
     void OnComponentsLive(GameObject* go, bool live);  // hierarchy activation changed
     void RunUpdate();
     void ResumeRoutine(RoutineEntry& e);
@@ -123,6 +127,9 @@ private:
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once freed
+    // One flag per entry of components_: live (enabled in an active object). The update loops
+    // walk these bytes instead of touching thousands of switched-off pooled components.
+    std::vector<std::uint8_t> live_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
@@ -132,7 +139,7 @@ private:
     RoutineId nextRoutine_ = 0;
     float fixedAccumulator_ = 0;
     bool tearingDown_ = false;
-    std::unordered_set<Component*> freedComponents_;
+    std::size_t freedSlots_ = 0;  // null entries in components_
     std::vector<std::unique_ptr<GameObject>> graveyard_;
 };
 

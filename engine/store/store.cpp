@@ -298,6 +298,7 @@ struct Store::Impl {
     std::condition_variable wake;  // to the writer: work, a flush or the stop
     std::condition_variable done;  // from the writer: an attempt ended
     Batch inbox;                   // handed over, not yet taken by the writer
+    std::vector<Change> spare;     // an empty buffer the writer has finished with
     std::uint64_t handed = 0;      // hand-overs so far
     std::uint64_t attempted = 0;   // the last hand-over that a finished attempt covered
     std::uint64_t committed = 0;   // the last hand-over known to be in the file
@@ -732,6 +733,10 @@ struct Store::Impl {
             attempted = covers;
             ++attempts;
             if (rc == SQLITE_OK) {
+                // Its room goes back to the main thread for a later frame (no large buffer is
+                // made and unmapped every frame).
+                working.changes.clear();
+                if (working.changes.capacity() > spare.capacity()) std::swap(spare, working.changes);
                 working = Batch{};
                 inFlight = 0;
                 committed = covers;
@@ -767,6 +772,10 @@ struct Store::Impl {
         Batch frame;
         if (!dirtyList.empty() || clearPending) {
             frame.clearAll = clearPending;
+            {
+                std::lock_guard lock(mu);
+                std::swap(frame.changes, spare);
+            }
             frame.changes.reserve(dirtyList.size());
             for (std::uint32_t i : dirtyList) {
                 Slot& slot = slots[i];

@@ -44,6 +44,8 @@ nlohmann::ordered_json DescribeLevel();
 bool AutoplayFinished();
 // Rows the board has spawned in the current game (0 before the board exists).
 int RowsSpawned();
+// Turns the bot has played so far (0 without a bot).
+int AutoplayTurns();
 // Figures of the autoplay run so far (turns, simulated seconds, score...).
 nlohmann::ordered_json AutoplaySummary();
 

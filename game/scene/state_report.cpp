@@ -215,6 +215,8 @@ bool AutoplayFinished() {
     return !bot || bot->finished();
 }
 
+int AutoplayTurns() { return AutoPlayer::instance ? AutoPlayer::instance->turnsPlayed : 0; }
+
 Json AutoplaySummary() {
     Json out = Json::object();
     if (AutoPlayer* bot = AutoPlayer::instance) {

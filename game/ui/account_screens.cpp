@@ -157,6 +157,8 @@ eng::GameObject* BuildAccountOverlay(UIManager& ui, eng::GameObject* canvas) {
     eng::Label* infoTxt = look::Text(main, "Info", "", {4.0f, 1.6f}, 0.18f, {0, 0.1f}, look::kText);
     infoTxt->wrap = true;
 
+    eng::GameObject* leaderboard = BuildLeaderboardWindow(overlay, screens::kOnlineBand);
+
     // The notice window, above every other window.
     eng::GameObject* noticeRoot = look::ScreenRoot(overlay, "Notice");
     eng::GameObject* nmain = nullptr;
@@ -204,6 +206,7 @@ eng::GameObject* BuildAccountOverlay(UIManager& ui, eng::GameObject* canvas) {
         sl->ActiveNotice = activeNotice;
         sl->UserInforWindows = info;
         sl->noticeWindows = noticeRoot;
+        sl->leaderboardWindows = leaderboard;
         sl->rememberToggle = logIn->rememberme;
     }
     if (BackendManager* bm = BackendManager::instance) {
@@ -213,7 +216,8 @@ eng::GameObject* BuildAccountOverlay(UIManager& ui, eng::GameObject* canvas) {
 
     look::RaiseOrders(overlay, screens::kOnlineBand);
     look::RaiseOrders(noticeRoot, screens::kNoticeBand - screens::kOnlineBand);
-    for (eng::GameObject* w : {login, reg, active, activeNotice, forgot, reset, info, noticeRoot})
+    ui.simpleLogin = overlay;
+    for (eng::GameObject* w : {login, reg, active, activeNotice, forgot, reset, info, leaderboard, noticeRoot})
         ui.RegisterScreen(w->name(), w, ScreenKind::Panel), w->SetActive(false);
     return overlay;
 }

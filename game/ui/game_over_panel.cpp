@@ -227,6 +227,22 @@ void BuildLevel(GameObject* panel, UIManager& ui, GameOverManager& gom) {
     // The top three of today's board, filled once the game is online.
     GameObject* top3 = Node(result, "Top3");
     gom.top3Panel = top3;
+    // Its own box under the card, over the booster bar.
+    Picture(top3, "Back", {4.7f, 1.3f}, {0, -3.92f}, Color::Hex(0x1b2150), SpriteShape::RoundedSquare, 5);
+    Caption(top3, "Top3 Caption", "TODAY'S TOP 3", {0, -3.45f}, 0.11f);
+    for (int i = 0; i < 3; ++i) {
+        const float y = -3.75f - 0.3f * i;
+        const std::string n = std::to_string(i + 1);
+        auto cell = [&](const std::string& name, Vec2 size, float x, eng::TextAlign align, Color color) {
+            eng::Label* l = Text(top3, (name + n).c_str(), "--", size, 0.14f, {x, y}, align, 6);
+            l->color = color;
+            return l;
+        };
+        ui.top3Rank.push_back(cell("Rank", {0.4f, 0.3f}, -1.85f, eng::TextAlign::Center, Color::Hex(0xffd23f)));
+        ui.top3User.push_back(cell("User", {1.7f, 0.3f}, -0.7f, eng::TextAlign::Left, Color::White()));
+        ui.top3Level.push_back(cell("Level", {1.1f, 0.3f}, 0.75f, eng::TextAlign::Center, kCaption));
+        ui.top3Score.push_back(cell("Score", {0.8f, 0.3f}, 1.75f, eng::TextAlign::Right, Color::White()));
+    }
     top3->SetActive(false);
     gom.top3Loading = Caption(result, "Top3Loading", "", {0, 0}, 0.1f)->gameObject();
     ui.resultScreen = result;

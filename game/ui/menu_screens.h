@@ -71,6 +71,8 @@ eng::GameObject* BuildWelcomePicture(UIManager& ui, eng::GameObject* canvas);
 CheckConnection* BuildConnectionStrip(UIManager& ui, eng::GameObject* canvas);
 // The account overlay ("SimpleLogin"): its windows are handed to SL_Manager::instance.
 eng::GameObject* BuildAccountOverlay(UIManager& ui, eng::GameObject* canvas);
+// Its leaderboard window; rows built later are raised into `band`.
+eng::GameObject* BuildLeaderboardWindow(eng::GameObject* overlay, int band);
 
 // Pieces the builders share.
 namespace menu_art {

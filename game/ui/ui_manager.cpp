@@ -1,6 +1,7 @@
 #include "game/ui/ui_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -24,7 +25,11 @@
 #include "game/levels/level_manager.h"
 #include "game/levels/level_star_bar.h"
 #include "game/services/audio_manager.h"
+#include "game/online/backend_manager.h"
 #include "game/ui/count_down.h"
+#include "game/ui/game_over_manager.h"
+#include "game/ui/leaderboard_content.h"
+#include "game/ui/sl_leader_board.h"
 #include "game/ui/reward_notice.h"
 #include "game/ui/ui_animation_fly_in.h"
 
@@ -575,8 +580,71 @@ void UIManager::Do100RewardProcess() {
     }
 }
 
-void UIManager::GetLeaderBoard(bool) { eng::Log::Line("leaderboard: not online in this build"); }
+void UIManager::GetLeaderBoard(bool reload) {
+    BackendManager* bm = BackendManager::instance;
+    SL_LeaderBoard* board = SL_LeaderBoard::instance;
+    if (!reload) {
+        eng::GameObject* overlay = simpleLogin.Get();
+        eng::GameObject* window = overlay ? overlay->Find("LeaderBoard_HAS") : nullptr;
+        if (overlay) overlay->SetActive(true);
+        if (window) {
+            window->SetActive(true);
+            if (auto* fly = window->GetComponent<UIAnimationFlyIn>()) fly->DoShow();
+        }
+        board = SL_LeaderBoard::instance;
+        if (!board) return;
+        board->ClearUI();
+        board->SpawnUI(100);
+        for (size_t i = 0; i < board->leaderboardUI.size(); ++i) {
+            LeaderboardContent* row = board->leaderboardUI[i].Get();
+            if (!row) continue;
+            if (eng::GameObject* g = row->paypalIcon.Get()) g->SetActive(i <= 2);
+            if (eng::GameObject* g = row->dollarIcon.Get()) g->SetActive(i == 3 || i == 4);
+            if (eng::GameObject* g = row->levelUpIcon.Get()) g->SetActive(i >= 5);
+        }
+    }
+    if (!board) return;
+    const std::vector<Score> none;
+    const std::vector<Score>& scores = bm ? bm->boardRoot.data.scores : none;
+    for (size_t i = 0; i < board->leaderboardUI.size(); ++i) {
+        LeaderboardContent* row = board->leaderboardUI[i].Get();
+        if (!row) continue;
+        if (i < scores.size()) {
+            if (eng::Image* bg = row->bgImage.Get()) bg->color = i % 2 == 0 ? row->color1 : row->color2;
+            row->SetValue(std::to_string(i + 1), scores[i].user.username, std::to_string(scores[i].score));
+        } else {
+            row->SetValue("--", "--", "--");
+        }
+    }
+}
 
-void UIManager::GetTop3() { eng::Log::Line("top three: not online in this build"); }
+void UIManager::GetTop3() {
+    BackendManager* bm = BackendManager::instance;
+    const std::vector<Score> none;
+    const std::vector<Score>& scores = bm ? bm->boardRoot.data.scores : none;
+    auto set = [](std::vector<eng::TextRenderer*>& labels, size_t i, const std::string& text) {
+        if (i < labels.size() && labels[i]) labels[i]->text = text;
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        if (i < scores.size()) {
+            std::string user = scores[i].user.username;
+            for (char& c : user) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            std::string level = "--";  // a level the catalogue does not have
+            const auto& all = LevelManager::allLevels;
+            if (scores[i].level >= 0 && scores[i].level < static_cast<std::int64_t>(all.size())) {
+                const LevelData& d = all[static_cast<size_t>(scores[i].level)];
+                level = d.isSpecialLevel ? "Special: " + std::to_string(d.specialID)
+                                         : "Level: " + std::to_string(d.levelID + 1);
+            }
+            set(top3Rank, i, std::to_string(i + 1));
+            set(top3Score, i, std::to_string(scores[i].score));
+            set(top3User, i, user);
+            set(top3Level, i, level);
+        } else {
+            for (auto* l : {&top3Rank, &top3Score, &top3User, &top3Level}) set(*l, i, "--");
+        }
+    }
+    GameOverManager::OnLoadTop3Done.Invoke();
+}
 
 }  // namespace game

@@ -163,7 +163,10 @@ public:
     static void SetSliderValue(int value);
     static void SetLevelStarProcess(int trigger, bool saveScore);
 
-    // The leaderboard window and the top-three block are filled once the game is online.
+    // The leaderboard window (under the account overlay `simpleLogin`, named "LeaderBoard_HAS")
+    // and the level result's top three, filled from BackendManager's last leaderboard answer.
+    eng::ObjectRef simpleLogin;
+    std::vector<eng::TextRenderer*> top3Rank, top3Score, top3User, top3Level;  // three each
     void GetLeaderBoard(bool reload);
     void GetTop3();
 

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <ctime>
 #include <iterator>
+#include <thread>
 
 #include "../backend/server_process.h"
+#include "engine/net/http.h"
 #include "game_process.h"
 
 namespace {
@@ -311,6 +315,82 @@ TEST(OnlineWindows, AStoppedServerEndsInTheNoticeAndTheGameGoesOn) {
     Click(g, "Canvas/MainMenu/Levels");
     Advance(g, 1.0f);
     EXPECT_TRUE(g.State().is_object());
+}
+
+// The server's answer to a request of the test's own (blocking).
+std::string Fetch(const std::string& url, const eng::HttpForm& form, const std::string& token = "") {
+    eng::HttpHeader auth;
+    if (!token.empty()) auth = {"authorization", "Bearer " + token};
+    eng::HttpRequest req = eng::Http::PostForm(url, form, auth);
+    while (!req.done()) {
+        eng::Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return req.body();
+}
+
+// A player with a score posted now (the server's today).
+void PlayerWithScore(const Backend& b, const std::string& name, int score, int level) {
+    Fetch(b.Url() + "user/register", {{"username", name}, {"email", name + "@example.test"}, {"password", "secret1"}});
+    const std::string login = Fetch(b.Url() + "user/login", {{"login", name}, {"password", "secret1"}, {"game_id", "1"}});
+    const Json record = Json::parse(login, nullptr, false);
+    ASSERT_TRUE(record.is_object()) << login;
+    const std::string token = record["data"]["user"]["token"];
+    Fetch(b.Url() + "score", {{"score", std::to_string(score)}, {"game_id", "1"}, {"level", std::to_string(level)}}, token);
+}
+
+TEST(OnlineWindows, TheCalendarShowsYesterdaysRows) {
+    Backend backend;
+    ASSERT_TRUE(backend.started);
+    const std::string a = UniqueName("cat"), b = UniqueName("dan");
+    PlayerWithScore(backend, a, 120, 2);
+    PlayerWithScore(backend, b, 450, 5);
+    // The game's clock runs a day ahead: the scores were posted "yesterday".
+    const std::time_t tomorrow = std::time(nullptr) + 86400;
+    std::tm t{};
+    gmtime_r(&tomorrow, &t);
+    char clock[40];
+    std::strftime(clock, sizeof clock, "%Y-%m-%dT%H:%M:%S+00:00", &t);
+    const std::time_t today = std::time(nullptr);
+    std::tm y{};
+    gmtime_r(&today, &y);
+    char yesterday[16];
+    std::strftime(yesterday, sizeof yesterday, "%Y-%m-%d", &y);
+
+    Install install(backend.Url());
+    std::vector<std::string> args = install.Args();
+    args.insert(args.end(), {"--clock", clock});
+    GameProcess g(args);
+    ToMainMenu(g);
+    Click(g, "Canvas/MainMenu/Leaderboard");
+    Json s = Settle(g);
+    Json lb = s["online"]["leaderboard"];
+    ASSERT_TRUE(lb["open"].get<bool>()) << s["online"].dump();
+    EXPECT_EQ(lb["rowCount"], 100);
+    EXPECT_TRUE(lb["rows"].empty()) << lb.dump();
+    EXPECT_EQ(Find(g, kWin + "LeaderBoard_HAS/Main/NoticeTxt")["text"], "Login and play to win valueable reward !!!");
+    const std::string cal = kWin + "LeaderBoard_HAS/Main/Calendar/";
+    if (t.tm_mday == 1) Click(g, cal + "PreMonth");
+    // The cell showing yesterday's day of the month (a white cell: its number is shown).
+    std::string cell;
+    for (int w = 1; w <= 6 && cell.empty(); ++w)
+        for (int d = 1; d <= 7 && cell.empty(); ++d) {
+            const std::string path = cal + "Week" + std::to_string(w) + "/Day" + std::to_string(d);
+            if (Find(g, path + "/Image/Text")["text"] == std::to_string(y.tm_mday)) cell = path;
+        }
+    ASSERT_FALSE(cell.empty());
+    Click(g, cell);
+    s = Settle(g);
+    lb = s["online"]["leaderboard"];
+    EXPECT_EQ(lb["selectedDay"], yesterday);
+    EXPECT_EQ(lb["rows"], Json::parse(R"([["1",")" + b + R"(","450"],["2",")" + a + R"(","120"]])")) << lb.dump();
+    EXPECT_EQ(Find(g, cal + "MonthAndYear")["text"].get<std::string>().find(std::to_string(y.tm_year + 1900)) !=
+                  std::string::npos,
+              true);
+    // Back closes the window.
+    Click(g, kWin + "LeaderBoard_HAS/Main/Back");
+    Advance(g, 1.0f);
+    EXPECT_FALSE(g.State()["online"]["leaderboard"]["open"].get<bool>());
 }
 
 }  // namespace
