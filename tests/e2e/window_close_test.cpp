@@ -22,6 +22,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Other tests open and close windows on the same display meanwhile: a window that goes
+// between listing and asking is an X error, which by default would end this process.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Kills the program if the test ends before it did.
+struct Child {
+    pid_t pid = -1;
+    bool waited = false;
+    ~Child() {
+        if (pid > 0 && !waited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 // The top-level window whose _NET_WM_PID is pid (SDL sets it), or 0.
 Window WindowOf(Display* d, Window w, long pid, Atom pidAtom) {
     Atom type;
@@ -48,13 +64,15 @@ TEST(WindowClose, TheDesktopsCloseRequestEndsTheProgram) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run through tools/test.sh)";
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
+    XSetErrorHandler(IgnoreXError);
     e2e::TempDir data;
     std::vector<std::string> args{ROWBREAKER_BINARY, "--start", "classic", "--data-dir", data.path()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, ROWBREAKER_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    Child child;
+    ASSERT_EQ(posix_spawn(&child.pid, ROWBREAKER_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    const pid_t pid = child.pid;
 
     // The window may be replaced while the program starts (a renderer that falls back makes a
     // new one), so a request to a window that has just gone is no error here: the window is
@@ -66,7 +84,6 @@ TEST(WindowClose, TheDesktopsCloseRequestEndsTheProgram) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         w = WindowOf(d, DefaultRootWindow(d), pid, pidAtom);
     }
-    if (!w) kill(pid, SIGKILL);
     ASSERT_NE(w, 0u) << "the game's window did not appear";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames of play
 
@@ -100,10 +117,7 @@ TEST(WindowClose, TheDesktopsCloseRequestEndsTheProgram) {
         }
     }
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    child.waited = ended;
     XCloseDisplay(d);
     ASSERT_TRUE(ended) << "the program did not end after its window was closed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

@@ -468,6 +468,26 @@ TEST_F(BallsTest, AutoPlayerFiresThroughTheLauncherAndCountsTurns) {
     EXPECT_EQ(launches, 2);  // stopped at its limit
 }
 
+// What a long soak reports: a ball that got out of the field is counted once for its turn,
+// and a turn still running at the bot's limit is skipped and counted.
+TEST_F(BallsTest, AutoPlayerCountsABallOutOfTheFieldAndATurnPastItsLimit) {
+    auto* bot = launcher->gameObject()->AddComponent<AutoPlayer>();
+    bot->skipAfter = 3.f;
+    StartClassic();
+    ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() > 0; }));
+    Run(0.2f);
+    EXPECT_EQ(bot->ballsOutsideField, 0);
+    Ball* ball = launcher->balls[0].Get();
+    ball->rb->SetVelocity({0, 0});
+    ball->rb->SetGravityScale(0);
+    ball->rb->SetPosition({40.f, 0.f});  // far beyond the side wall, and kept there
+    Run(0.5f);
+    EXPECT_EQ(bot->ballsOutsideField, 1) << "one ball, one turn: counted once";
+    ASSERT_TRUE(RunUntil(5.f, [&] { return bot->turnsSkipped > 0; }));
+    EXPECT_EQ(bot->turnsSkipped, 1);
+    EXPECT_GE(bot->longestTurn, 3.f);
+}
+
 TEST_F(BallsTest, TwoTenBallBurstsRelaunchEveryBonusBallFromTheLatestBrick) {
     StartLevel(3);
     Shoot(Above(0.3f, 3));
