@@ -339,6 +339,93 @@ void PlayerWithScore(const Backend& b, const std::string& name, int score, int l
     Fetch(b.Url() + "score", {{"score", std::to_string(score)}, {"game_id", "1"}, {"level", std::to_string(level)}}, token);
 }
 
+// The test's own GET with the player's token.
+std::string FetchGet(const std::string& url, const std::string& token) {
+    eng::HttpRequest req = eng::Http::Get(url, {"authorization", "Bearer " + token});
+    while (!req.done()) {
+        eng::Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return req.body();
+}
+
+void LogInThroughTheWindow(GameProcess& g, const std::string& name, const std::string& pass) {
+    Click(g, "Canvas/MainMenu/Login");
+    Advance(g, 1.0f);
+    Type(g, kWin + "Login/Main/User", std::string(64, '\b') + name);
+    Type(g, kWin + "Login/Main/Password", std::string(64, '\b') + pass + "\n");
+    Settle(g);
+}
+
+TEST(OnlineWindows, ProgressAndGiftsFollowThePlayerToASecondMachine) {
+    Backend backend;
+    ASSERT_TRUE(backend.started);
+    const std::string name = UniqueName("eve"), pass = "secret1";
+    Fetch(backend.Url() + "user/register", {{"username", name}, {"email", name + "@example.test"}, {"password", pass}});
+    Json record = Json::parse(Fetch(backend.Url() + "user/login", {{"login", name}, {"password", pass}, {"game_id", "1"}}),
+                              nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    const std::string token = record["data"]["user"]["token"];
+    Fetch(backend.Url() + "user/activate", {{"code", backend.MailedCode()}}, token);
+
+    Json progressA;
+    {
+        Install install(backend.Url());
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        LogInThroughTheWindow(g, name, pass);
+        Json s = g.State();
+        ASSERT_TRUE(s["online"]["loggedIn"].get<bool>());
+        // Activated, today's gift not yet received: the daily reward panel opens.
+        ASSERT_TRUE(Shown(g, "Canvas/DailyReward/RewardPanel/Main/Claim"));
+        Click(g, "Canvas/DailyReward/RewardPanel/Main/Claim");
+        Settle(g);
+        // Level 1 cleared with the TNT booster.
+        Click(g, "Canvas/MainMenu/Levels");
+        Advance(g, 1);
+        Click(g, "Canvas/LevelGrid/Main/Scroll/Content/Level 0");
+        Advance(g, 9);
+        ASSERT_EQ(g.State()["gameState"], "PLAY");
+        Json tnt = Find(g, "Canvas/MainGame/ButtonMain/BottomItem/TntButton");
+        ASSERT_TRUE(tnt["interactable"].get<bool>()) << tnt.dump() << Log(g);
+        Click(g, "Canvas/MainGame/ButtonMain/BottomItem/TntButton");
+        s = g.StepUntil([](const Json& j) { return j["gameState"] == "GAMEOVER"; }, 60 * 10);
+        ASSERT_EQ(s["gameState"], "GAMEOVER") << s["level"].dump();
+        s = Settle(g);
+        EXPECT_EQ(s["online"]["installReward"], 1);
+        progressA = Json::parse(FetchGet(backend.Url() + "user/get-score?game_id=1", token), nullptr, false);
+        EXPECT_EQ(Log(g).find(pass), std::string::npos);
+    }
+    // The server has the progress and today's score.
+    ASSERT_TRUE(progressA.is_object()) << progressA.dump();
+    const std::string text = progressA.dump();
+    EXPECT_NE(text.find("allUnlockedLevel"), std::string::npos) << text;
+    record = Json::parse(Fetch(backend.Url() + "user/login", {{"login", name}, {"password", pass}, {"game_id", "1"}}),
+                         nullptr, false);
+    EXPECT_EQ(record["data"]["user"]["installation_gift"], 1) << record.dump();
+    EXPECT_EQ(record["data"]["user"]["daily_gift"], 1);
+    EXPECT_FALSE(record["data"]["user"]["today_highest_score"]["score"].get<std::string>().empty()) << record.dump();
+    {
+        // A second machine: a fresh data folder, the same player.
+        Install install(backend.Url());
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        const int guestCoins = g.State()["coins"];
+        LogInThroughTheWindow(g, name, pass);
+        Json s = g.State();
+        ASSERT_TRUE(s["online"]["loggedIn"].get<bool>());
+        // Both gifts were received on the first machine: no reward panel, no second gift.
+        EXPECT_FALSE(Shown(g, "Canvas/DailyReward/RewardPanel/Main/Claim"));
+        EXPECT_NE(s["coins"], guestCoins);
+        Json progressB = Json::parse(FetchGet(backend.Url() + "user/get-score?game_id=1", token), nullptr, false);
+        EXPECT_EQ(progressB, progressA);
+        Click(g, "Canvas/MainMenu/Levels");
+        Advance(g, 1);
+        Json lvl = Find(g, "Canvas/LevelGrid/Main/Scroll/Content/Level 1");
+        EXPECT_TRUE(lvl["interactable"].get<bool>()) << lvl.dump();
+    }
+}
+
 TEST(OnlineWindows, TheCalendarShowsYesterdaysRows) {
     Backend backend;
     ASSERT_TRUE(backend.started);
