@@ -166,6 +166,9 @@ TEST(OnlineWindows, RegisterActivateRememberRestartAndLogOut) {
         ASSERT_TRUE(Shown(g, kWin + "ActiveNotice"));
         Click(g, kWin + "ActiveNotice/Main/ActiveNow");
         Advance(g, 1.0f);
+        Click(g, kWin + "Active/Main/ActiveButton");
+        Settle(g);
+        EXPECT_EQ(TakeNotice(g), "Code cannot be blank!");
         Type(g, kWin + "Active/Main/Code", "ZZZZZ\n");
         Settle(g);
         EXPECT_EQ(TakeNotice(g), "Invalidate code!");
@@ -253,6 +256,10 @@ TEST(OnlineWindows, EveryFormCheckSpeaksThroughTheNoticeWindow) {
     // Log-in refused, and the forgotten-password checks.
     Click(g, "Canvas/MainMenu/Login");
     Advance(g, 1.0f);
+    // Empty fields are sent as they are; the server calls them blank.
+    Click(g, kWin + "Login/Main/LoginButton");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Login fail, Please check your information and try again");
     Type(g, kWin + "Login/Main/User", name);
     Type(g, kWin + "Login/Main/Password", "wrong-password\n");
     Settle(g);
@@ -267,6 +274,10 @@ TEST(OnlineWindows, EveryFormCheckSpeaksThroughTheNoticeWindow) {
         Advance(g, 1.0f);
         EXPECT_EQ(TakeNotice(g), notice);
     }
+    // An address the server cannot take.
+    Type(g, kWin + "Forgot/Main/Email", std::string(64, '\b') + "a b@\n");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Fail!!! Try Again");
     Type(g, kWin + "Forgot/Main/Email", std::string(64, '\b') + name + "@example.test\n");
     Settle(g);
     EXPECT_EQ(TakeNotice(g), "A verification code has been sent to " + name + "@example.test");
