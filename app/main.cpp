@@ -239,10 +239,16 @@ int main(int argc, char** argv) {
                 std::vector<double> thirds;
                 auto thirdBegan = began;
                 double thirdSimBegan = eng::Time::time();
+                bool started = false;
                 while (!eng::Input::quitRequested() && !game::AutoplayFinished()) {
                     auto t0 = Clock::now();
                     host.StepFrame();
                     auto t1 = Clock::now();
+                    if (!started) {
+                        started = true;
+                        eng::Log::Line("autoplay: the first frame is played; up to " +
+                                       std::to_string(o.turns) + " turns");
+                    }
                     double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
                     longest = std::max(longest, ms);
                     if (game::RowsSpawned() != rows) {

@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/stop_signal.h"
 #include "engine/store/prefs.h"
+#include "engine/store/store.h"
 
 namespace eng {
 
@@ -216,6 +217,13 @@ Json Driver::Handle(const Json& cmd) {
             return Fail("give one of \"int\", \"float\" or \"string\"");
         }
         return Ok();
+    }
+    if (name == "prefs.pending") {
+        // Changes not yet known to be in the file: 0 once the writer has caught up.
+        Json out = Ok();
+        Store* store = Store::Current();
+        out["pending"] = store ? store->pendingCount() : 0;
+        return out;
     }
     if (name == "log") {
         Json out = Ok();

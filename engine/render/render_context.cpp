@@ -468,6 +468,15 @@ RenderContext::RenderContext(RenderBackend& backend, const Camera* camera)
     }
 }
 
+RenderContext::RenderContext(RenderBackend& backend, Vec2 centre, float pixelsPerUnit, int widthPx,
+                             int heightPx)
+    : impl_(std::make_unique<Impl>(backend)) {
+    impl_->halfW = widthPx * 0.5f;
+    impl_->halfH = heightPx * 0.5f;
+    impl_->ppu = pixelsPerUnit;
+    impl_->cam = centre;
+}
+
 RenderContext::~RenderContext() { Flush(); }
 
 float RenderContext::pixelsPerUnit() const { return impl_->ppu; }

@@ -66,6 +66,8 @@ struct TextDraw {
 class RenderContext {
 public:
     RenderContext(RenderBackend& backend, const Camera* camera);
+    // World point `centre` in the middle of the current viewport, widthPx by heightPx pixels.
+    RenderContext(RenderBackend& backend, Vec2 centre, float pixelsPerUnit, int widthPx, int heightPx);
     ~RenderContext();
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;

@@ -85,20 +85,22 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     Scene* scene = Scene::Current();
-    std::vector<Renderer*> list;
+    std::vector<Renderer*> list, inset;
     if (scene) {
         for (Renderer* rd : Renderer::All()) {
             GameObject* go = rd->gameObject();
             if (!go || go->scene() != scene || go->destroyed() || !rd->isActiveAndEnabled())
                 continue;
-            list.push_back(rd);
+            if (rd->sortingLayer == SortingLayer::BottomInset) inset.push_back(rd);
+            else list.push_back(rd);
         }
     }
-    std::sort(list.begin(), list.end(), [](const Renderer* a, const Renderer* b) {
+    auto order = [](const Renderer* a, const Renderer* b) {
         if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationIndex() < b->creationIndex();
-    });
+    };
+    std::sort(list.begin(), list.end(), order);
     {
         RenderContext ctx(target, cam);
         ClipSet clips;
@@ -116,6 +118,20 @@ void RenderSystem::DrawScene(RenderBackend& target) {
         }
         ctx.SetClip(nullptr);
         ctx.Flush();
+    }
+    if (PixelRect strip = Screen::insetRect(); strip.h > 0) {
+        SDL_Rect sv{strip.x, h - strip.y - strip.h, strip.w, strip.h};
+        SDL_RenderSetViewport(r, &sv);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        clear(insetColor);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (!inset.empty()) {
+            std::sort(inset.begin(), inset.end(), order);
+            RenderContext ctx(target, insetCentre, cam ? cam->pixelsPerUnit() : vp.h / 10.f, strip.w, strip.h);
+            for (Renderer* rd : inset) rd->Render(ctx);
+            ctx.Flush();
+        }
     }
     SDL_RenderSetViewport(r, nullptr);
     target.textCache().EndFrame();

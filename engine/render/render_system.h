@@ -38,6 +38,10 @@ public:
     long framesDrawn() const { return framesDrawn_; }
 
     Color barColor = Color(0, 0, 0, 1);  // beside the play area when the window's aspect differs
+    // The reserved bottom strip: its backing, and the world point drawn at its middle (the
+    // renderers of SortingLayer::BottomInset are drawn there at the play area's scale).
+    Color insetColor = Color(0, 0, 0, 1);
+    Vec2 insetCentre{0, -100};
 
 private:
     void DrawScene(RenderBackend& target);

@@ -13,6 +13,9 @@ class RenderContext;
 namespace SortingLayer {
 inline constexpr int World = 0;
 inline constexpr int Interface = 1;  // drawn above the whole world
+// Drawn only in the window's reserved bottom strip (Screen::SetBottomInset), never in the play
+// area: world point RenderSystem::insetCentre sits in the middle of the strip.
+inline constexpr int BottomInset = 2;
 }  // namespace SortingLayer
 
 class Renderer : public Component {

@@ -28,7 +28,22 @@ void Screen::SetWindowSize(int windowW, int windowH) {
     if (windowW <= 0 || windowH <= 0) return;
     windowW_ = windowW;
     windowH_ = windowH;
-    viewport_ = FitViewport(windowW, windowH);
+    const int inset = InsetPixels();
+    viewport_ = FitViewport(windowW, windowH - inset);
+    viewport_.y += inset;
+}
+
+void Screen::SetBottomInset(float share) {
+    share = std::clamp(share == share ? share : 0.f, 0.f, 0.5f);
+    if (share == bottomInset_) return;
+    bottomInset_ = share;
+    SetWindowSize(windowW_, windowH_);
+}
+
+PixelRect Screen::insetRect() {
+    const int inset = InsetPixels();
+    if (inset <= 0) return {};
+    return {0, 0, windowW_, inset};
 }
 
 void Screen::WindowToScreen(float wx, float wy, float& sx, float& sy) {

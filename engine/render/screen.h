@@ -38,11 +38,22 @@ public:
     static void SetWindowSize(int windowW, int windowH);
     // Window pixel (origin top-left, as the window system reports it) to a screen point.
     static void WindowToScreen(float wx, float wy, float& sx, float& sy);
-    static void Reset() { SetWindowSize(kDefaultWidth, kDefaultHeight); }
+    // A strip along the bottom of the window kept free of the play area (a banner, say), as a
+    // share of the window's height from 0 to 0.5; the play area fits in what is left above it.
+    static void SetBottomInset(float share);
+    static float bottomInset() { return bottomInset_; }
+    // The reserved strip in window pixels (from the bottom-left); empty without an inset.
+    static PixelRect insetRect();
+    static void Reset() {
+        bottomInset_ = 0;
+        SetWindowSize(kDefaultWidth, kDefaultHeight);
+    }
 
 private:
     static inline int windowW_ = kDefaultWidth, windowH_ = kDefaultHeight;
     static inline PixelRect viewport_{0, 0, kDefaultWidth, kDefaultHeight};
+    static inline float bottomInset_ = 0;
+    static int InsetPixels() { return static_cast<int>(windowH_ * bottomInset_ + 0.5f); }
 };
 
 }  // namespace eng

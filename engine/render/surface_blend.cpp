@@ -148,6 +148,7 @@ void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const Ble
     const std::uint32_t tr = ((tintRgba >> 24) * ta + 127) / 255, tg = (((tintRgba >> 16) & 255) * ta + 127) / 255,
                         tb = (((tintRgba >> 8) & 255) * ta + 127) / 255;
     auto* base = static_cast<std::uint8_t*>(dst.pixels);
+    static thread_local std::vector<std::uint32_t> tintRow;
     for (int py = r.y; py < r.y + r.h; ++py) {
         const int j = py - y;
         const BlendImage::Row& row = image.rows[std::size_t(j)];
@@ -156,8 +157,10 @@ void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const Ble
         const std::uint32_t* src = &image.pixels[std::size_t(j) * image.width];
         auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst.pitch) + x;
         if (tinted) {
-            for (int i = i0; i < i1; ++i)
-                if (src[i]) out[i] = Over(Tint(src[i], tr, tg, tb, ta), out[i]);
+            // Tinted into a row of its own, then blended like any other run.
+            tintRow.resize(std::size_t(i1 - i0));
+            for (int i = i0; i < i1; ++i) tintRow[std::size_t(i - i0)] = Tint(src[i], tr, tg, tb, ta);
+            OverRun(tintRow.data(), out + i0, i1 - i0);
             continue;
         }
         int s0 = std::clamp<int>(row.solidFrom, i0, i1), s1 = std::clamp<int>(row.solidTo, i0, i1);

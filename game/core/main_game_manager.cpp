@@ -120,6 +120,8 @@ void MainGameManager::Start() {
     click(lazeGroupBtn, &MainGameManager::OnLaze);
 
     CheckItemAmount();
+    // A log-in later in the run brings the server copy: its gift and stock are checked then.
+    sub(BackendManager::ActionOnAllDataLoaded, [this] { CheckItemAmount(); });
 
     sub(GameStatistic::OnUseThunder, [this] { ShowThunderCount(); });
     GameStatistic::ThunderCountChange(100);
@@ -218,6 +220,8 @@ void MainGameManager::CheckItemAmount() {
     if (LoggedIn() && GameStatistic::serverProgress->installReward() == 0) {
         for (Items it : kAll) GameStatistic::serverProgress->SetItemStock(static_cast<int>(it), kGift);
         GameStatistic::serverProgress->SetInstallReward(1);
+        // The server records the gift, or the next machine would give it again.
+        BackendManager::ActionOnReciverRegisterReward.Invoke();
         BackendManager::ActionUpdateDataToServer.Invoke();
         eng::Log::Line("Reciever Register Gift");
     }

@@ -99,7 +99,10 @@ eng::Routine LogIn::Send(std::string login, std::string password, bool remember)
         Notice("Login fail, Please check your information and try again");
         co_return;
     }
-    if (!BackendManager::userData(body)) co_return;  // not a login record: stays logged out
+    if (!BackendManager::userData(body)) {  // not a login record: stays logged out
+        eng::Log::Line("login: the server's answer is not a login record");
+        co_return;
+    }
     BackendManager::isLogedIn = true;
     // The remembered password lives in the secret service only; the store keeps the name.
     const std::string previous = eng::Prefs::GetString("User");

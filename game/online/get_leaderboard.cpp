@@ -68,7 +68,10 @@ eng::Routine GetLeaderboard::Fetch(std::string date, bool top3, bool reload) {
         SL_Manager::Notice("Are you connected to the internet?", false);
         co_return;
     }
-    if (!BackendManager::leaderboarData(req.body())) co_return;
+    if (!BackendManager::leaderboarData(req.body())) {
+        eng::Log::Line("leaderboard: the server's answer is not a leaderboard; the list keeps what it had");
+        co_return;
+    }
     if (!UIManager::instance) co_return;
     if (top3) UIManager::instance->GetTop3();
     else UIManager::instance->GetLeaderBoard(reload);

@@ -9,7 +9,10 @@
 #include "game/services/rate_manager.h"
 #include "game/services/share_manager.h"
 #include "game/shop/shop_manager.h"
+#include "game/online/sl_manager.h"
 #include "game/ui/how_to_play.h"
+#include "game/ui/pause_manager.h"
+#include "game/ui/ui_animation_fly_in.h"
 #include "game/ui/main_menu_manager.h"
 #include "game/ui/menu_screens.h"
 #include "game/ui/reward_manager.h"
@@ -53,7 +56,7 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
     WelcomeScreenManager* account = BuildAccountWelcomeScreen(ui, canvas);
     Policy* policy = BuildPolicyScreen(ui, canvas);
     BuildWelcomePicture(ui, canvas);
-    BuildAccountOverlay(ui, canvas);
+    eng::GameObject* overlay = BuildAccountOverlay(ui, canvas);
 
     auto openShop = [shop] {
         if (UIManager::instance) UIManager::instance->Shop(true);
@@ -93,6 +96,16 @@ void BuildMenus(UIManager& ui, eng::GameObject* canvas, const GameSceneOptions& 
     start->loginAndPlay = account->gameObject();
     account->howToPlayPanel = how;
     account->onPlayAsGuest = [start] { start->PlayAsGuest(); };
+
+    // The account windows opened from the welcome, the settings and the pause panel.
+    if (eng::GameObject* reg = overlay->Find("Register")) {
+        eng::ObjectRef regRef(reg);
+        account->openRegister = [regRef] { SL_Manager::Open(regRef); };
+        settings->registerAnim = reg->GetComponent<UIAnimationFlyIn>();
+    }
+    if (eng::GameObject* pause = ui.pauseMenu.Get())
+        if (auto* pm = pause->GetComponentInChildren<PauseManager>(true))
+            if (eng::GameObject* login = overlay->Find("Login")) pm->loginAnim = login->GetComponent<UIAnimationFlyIn>();
 
     policy->startMenu = start->gameObject();
     policy->startMenuAnim = start->startMenuAnim;

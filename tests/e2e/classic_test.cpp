@@ -100,6 +100,7 @@ TEST(ClassicGame, TheSavedBoardSurvivesAKill) {
         game.StepUntil(CanLaunch, 60 * 60);
         game.Step(60);
         before = game.State();
+        ASSERT_TRUE(game.WaitUntilWritten()) << "the store never caught up";
         game.Kill();
     }
     ASSERT_GE(before["rowsSpawned"].get<int>(), 2);

@@ -39,9 +39,11 @@ std::string Slurp(const std::string& path) {
 }
 
 // Runs the program with these arguments and standard input from /dev/null. With `sig`, sends
-// it after `after`. Waits at most `limit` for the end, then kills the program.
+// it after `after`, and not before the file `waitFor` (when given) holds the text `mark`.
+// Waits at most `limit` for the end, then kills the program.
 Outcome RunProgram(const TempDir& dir, std::vector<std::string> args, int sig = 0,
-            std::chrono::milliseconds after = {}, std::chrono::seconds limit = std::chrono::seconds(30)) {
+            std::chrono::milliseconds after = {}, std::chrono::seconds limit = std::chrono::seconds(30),
+            const std::string& waitFor = {}, const std::string& mark = {}) {
     std::string outFile = dir.path() + "/stdout.txt", errFile = dir.path() + "/stderr.txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -64,7 +66,8 @@ Outcome RunProgram(const TempDir& dir, std::vector<std::string> args, int sig = 
             o.ended = true;
             break;
         }
-        if (!sent && std::chrono::steady_clock::now() - began >= after) {
+        if (!sent && std::chrono::steady_clock::now() - began >= after &&
+            (waitFor.empty() || Slurp(waitFor).find(mark) != std::string::npos)) {
             kill(pid, sig);
             sent = true;
         }
@@ -162,7 +165,8 @@ TEST(StopSignal, EndsAnAutoplayRunWithItsSummary) {
     Outcome o = RunProgram(data,
                     {"--headless", "--autoplay", "--start", "classic", "--turns", "1000000",
                      "--seed", "3", "--data-dir", data.path() + "/data"},
-                    SIGTERM, std::chrono::milliseconds(1500));
+                    SIGTERM, std::chrono::milliseconds(1500), std::chrono::seconds(60),
+                    data.path() + "/data/rowbreaker.log", "autoplay: the first frame is played");
     ASSERT_TRUE(o.ended);
     EXPECT_EQ(o.exitCode, 0) << o.err;
     Json summary = Json::parse(o.out, nullptr, false);

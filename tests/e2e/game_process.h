@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -130,6 +132,20 @@ public:
             s = State();
         }
         return s;
+    }
+
+    // Waits (without playing frames) until the store's writer has put every change in the file,
+    // at most `limit`; true when it has. Headless frames go far faster than a game's, so right
+    // after a step a busy machine may still be writing the last few dozen of them.
+    bool WaitUntilWritten(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            Json r = Send({{"cmd", "prefs.pending"}});
+            if (!r.is_object() || !r.contains("pending")) return false;
+            if (r["pending"] == 0) return true;
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     // Waits for the program to end by itself; returns its exit status (or -1).

@@ -306,6 +306,7 @@ TEST(Menus, AClassicGameResumesAfterAKillAsItWas) {
         before = g.State();
         ASSERT_EQ(before["gameState"], "PLAY");
         ASSERT_GE(before["rowsSpawned"].get<int>(), 6);
+        ASSERT_TRUE(g.WaitUntilWritten()) << "the store never caught up";
         g.Kill();
     }
     GameProcess g(install.Args());

@@ -2,7 +2,11 @@
 // registration, the mailed code, activation, the remembered log-in across a restart, log-out,
 // the form checks' messages and a server that has gone.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <algorithm>
 #include <filesystem>
@@ -162,6 +166,9 @@ TEST(OnlineWindows, RegisterActivateRememberRestartAndLogOut) {
         ASSERT_TRUE(Shown(g, kWin + "ActiveNotice"));
         Click(g, kWin + "ActiveNotice/Main/ActiveNow");
         Advance(g, 1.0f);
+        Click(g, kWin + "Active/Main/ActiveButton");
+        Settle(g);
+        EXPECT_EQ(TakeNotice(g), "Code cannot be blank!");
         Type(g, kWin + "Active/Main/Code", "ZZZZZ\n");
         Settle(g);
         EXPECT_EQ(TakeNotice(g), "Invalidate code!");
@@ -249,6 +256,10 @@ TEST(OnlineWindows, EveryFormCheckSpeaksThroughTheNoticeWindow) {
     // Log-in refused, and the forgotten-password checks.
     Click(g, "Canvas/MainMenu/Login");
     Advance(g, 1.0f);
+    // Empty fields are sent as they are; the server calls them blank.
+    Click(g, kWin + "Login/Main/LoginButton");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Login fail, Please check your information and try again");
     Type(g, kWin + "Login/Main/User", name);
     Type(g, kWin + "Login/Main/Password", "wrong-password\n");
     Settle(g);
@@ -263,6 +274,10 @@ TEST(OnlineWindows, EveryFormCheckSpeaksThroughTheNoticeWindow) {
         Advance(g, 1.0f);
         EXPECT_EQ(TakeNotice(g), notice);
     }
+    // An address the server cannot take.
+    Type(g, kWin + "Forgot/Main/Email", std::string(64, '\b') + "a b@\n");
+    Settle(g);
+    EXPECT_EQ(TakeNotice(g), "Fail!!! Try Again");
     Type(g, kWin + "Forgot/Main/Email", std::string(64, '\b') + name + "@example.test\n");
     Settle(g);
     EXPECT_EQ(TakeNotice(g), "A verification code has been sent to " + name + "@example.test");
@@ -294,6 +309,93 @@ TEST(OnlineWindows, EveryFormCheckSpeaksThroughTheNoticeWindow) {
     EXPECT_FALSE(Shown(g, kWin + "Forgot"));
     // Log-out while logged out does nothing.
     EXPECT_FALSE(Shown(g, "Canvas/MainMenu/LogOut"));
+}
+
+// A server that answers every request the same broken way: "500", "garbage" (a 200 that is no
+// record) or "slow" (nothing until long after the game's time limit).
+class BrokenServer {
+public:
+    explicit BrokenServer(std::string mode) : mode_(std::move(mode)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~BrokenServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/v1/"; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            (void)::recv(c, buf, sizeof buf, 0);
+            std::string body = mode_ == "500" ? "{\"status\":\"error\"}" : "<html>not a record{{";
+            std::string head = mode_ == "500" ? "HTTP/1.1 500 Internal Server Error" : "HTTP/1.1 200 OK";
+            if (mode_ == "slow")
+                for (int i = 0; i < 300 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::string answer = head + "\r\nContent-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + body;
+            (void)::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+    std::string mode_;
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(OnlineWindows, ABrokenServerEndsInANoticeOrALogLineAndNothingIsLost) {
+    const std::string refused =
+        "Login fail, make sure you entered right username and password and you're connected to the internet!";
+    struct Case {
+        const char* mode;
+        const char* notice;  // empty: no notice (the answer is refused in the log)
+    } cases[] = {
+        {"500", refused.c_str()},
+        {"garbage", ""},
+        {"slow", refused.c_str()},
+    };
+    for (const Case& c : cases) {
+        BrokenServer server(c.mode);
+        Install install(server.Url(), 1);
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        const int coins = g.State()["coins"];
+        Ok(g, {{"cmd", "prefs.set"}, {"key", "LevelUnlock3"}, {"int", 1}});
+        Click(g, "Canvas/MainMenu/Login");
+        Advance(g, 1.0f);
+        Type(g, kWin + "Login/Main/User", "ann");
+        Type(g, kWin + "Login/Main/Password", "secret1\n");
+        Json s = Settle(g);
+        EXPECT_FALSE(s["online"]["loggedIn"].get<bool>()) << c.mode;
+        if (*c.notice) EXPECT_EQ(TakeNotice(g), c.notice) << c.mode;
+        else EXPECT_FALSE(s["online"]["noticeShown"].get<bool>()) << c.mode;
+        // The leaderboard fails the same way; the game goes on with everything it had.
+        Click(g, kWin + "Login/Main/Back");
+        Advance(g, 1.0f);
+        Click(g, "Canvas/MainMenu/Leaderboard");
+        s = Settle(g);
+        if (std::string(c.mode) == "garbage") EXPECT_FALSE(s["online"]["leaderboard"]["open"].get<bool>());
+        else EXPECT_EQ(TakeNotice(g), "Are you connected to the internet?") << c.mode;
+        s = g.State();
+        EXPECT_EQ(s["coins"], coins) << c.mode;
+        EXPECT_EQ(g.Send({{"cmd", "prefs.get"}, {"key", "LevelUnlock3"}})["int"], 1) << c.mode;
+        EXPECT_EQ(s["screen"], "MainMenu") << c.mode;
+    }
 }
 
 TEST(OnlineWindows, AStoppedServerEndsInTheNoticeAndTheGameGoesOn) {
@@ -337,6 +439,93 @@ void PlayerWithScore(const Backend& b, const std::string& name, int score, int l
     ASSERT_TRUE(record.is_object()) << login;
     const std::string token = record["data"]["user"]["token"];
     Fetch(b.Url() + "score", {{"score", std::to_string(score)}, {"game_id", "1"}, {"level", std::to_string(level)}}, token);
+}
+
+// The test's own GET with the player's token.
+std::string FetchGet(const std::string& url, const std::string& token) {
+    eng::HttpRequest req = eng::Http::Get(url, {"authorization", "Bearer " + token});
+    while (!req.done()) {
+        eng::Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return req.body();
+}
+
+void LogInThroughTheWindow(GameProcess& g, const std::string& name, const std::string& pass) {
+    Click(g, "Canvas/MainMenu/Login");
+    Advance(g, 1.0f);
+    Type(g, kWin + "Login/Main/User", std::string(64, '\b') + name);
+    Type(g, kWin + "Login/Main/Password", std::string(64, '\b') + pass + "\n");
+    Settle(g);
+}
+
+TEST(OnlineWindows, ProgressAndGiftsFollowThePlayerToASecondMachine) {
+    Backend backend;
+    ASSERT_TRUE(backend.started);
+    const std::string name = UniqueName("eve"), pass = "secret1";
+    Fetch(backend.Url() + "user/register", {{"username", name}, {"email", name + "@example.test"}, {"password", pass}});
+    Json record = Json::parse(Fetch(backend.Url() + "user/login", {{"login", name}, {"password", pass}, {"game_id", "1"}}),
+                              nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    const std::string token = record["data"]["user"]["token"];
+    Fetch(backend.Url() + "user/activate", {{"code", backend.MailedCode()}}, token);
+
+    Json progressA;
+    {
+        Install install(backend.Url());
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        LogInThroughTheWindow(g, name, pass);
+        Json s = g.State();
+        ASSERT_TRUE(s["online"]["loggedIn"].get<bool>());
+        // Activated, today's gift not yet received: the daily reward panel opens.
+        ASSERT_TRUE(Shown(g, "Canvas/DailyReward/RewardPanel/Main/Claim"));
+        Click(g, "Canvas/DailyReward/RewardPanel/Main/Claim");
+        Settle(g);
+        // Level 1 cleared with the TNT booster.
+        Click(g, "Canvas/MainMenu/Levels");
+        Advance(g, 1);
+        Click(g, "Canvas/LevelGrid/Main/Scroll/Content/Level 0");
+        Advance(g, 9);
+        ASSERT_EQ(g.State()["gameState"], "PLAY");
+        Json tnt = Find(g, "Canvas/MainGame/ButtonMain/BottomItem/TntButton");
+        ASSERT_TRUE(tnt["interactable"].get<bool>()) << tnt.dump() << Log(g);
+        Click(g, "Canvas/MainGame/ButtonMain/BottomItem/TntButton");
+        s = g.StepUntil([](const Json& j) { return j["gameState"] == "GAMEOVER"; }, 60 * 10);
+        ASSERT_EQ(s["gameState"], "GAMEOVER") << s["level"].dump();
+        s = Settle(g);
+        EXPECT_EQ(s["online"]["installReward"], 1);
+        progressA = Json::parse(FetchGet(backend.Url() + "user/get-score?game_id=1", token), nullptr, false);
+        EXPECT_EQ(Log(g).find(pass), std::string::npos);
+    }
+    // The server has the progress and today's score.
+    ASSERT_TRUE(progressA.is_object()) << progressA.dump();
+    const std::string text = progressA.dump();
+    EXPECT_NE(text.find("allUnlockedLevel"), std::string::npos) << text;
+    record = Json::parse(Fetch(backend.Url() + "user/login", {{"login", name}, {"password", pass}, {"game_id", "1"}}),
+                         nullptr, false);
+    EXPECT_EQ(record["data"]["user"]["installation_gift"], 1) << record.dump();
+    EXPECT_EQ(record["data"]["user"]["daily_gift"], 1);
+    EXPECT_FALSE(record["data"]["user"]["today_highest_score"]["score"].get<std::string>().empty()) << record.dump();
+    {
+        // A second machine: a fresh data folder, the same player.
+        Install install(backend.Url());
+        GameProcess g(install.Args());
+        ToMainMenu(g);
+        const int guestCoins = g.State()["coins"];
+        LogInThroughTheWindow(g, name, pass);
+        Json s = g.State();
+        ASSERT_TRUE(s["online"]["loggedIn"].get<bool>());
+        // Both gifts were received on the first machine: no reward panel, no second gift.
+        EXPECT_FALSE(Shown(g, "Canvas/DailyReward/RewardPanel/Main/Claim"));
+        EXPECT_NE(s["coins"], guestCoins);
+        Json progressB = Json::parse(FetchGet(backend.Url() + "user/get-score?game_id=1", token), nullptr, false);
+        EXPECT_EQ(progressB, progressA);
+        Click(g, "Canvas/MainMenu/Levels");
+        Advance(g, 1);
+        Json lvl = Find(g, "Canvas/LevelGrid/Main/Scroll/Content/Level 1");
+        EXPECT_TRUE(lvl["interactable"].get<bool>()) << lvl.dump();
+    }
 }
 
 TEST(OnlineWindows, TheCalendarShowsYesterdaysRows) {

@@ -116,6 +116,31 @@ TEST(Camera, ScreenCornersMapToTheTenUnitHighPlayArea) {
     }
 }
 
+TEST(Screen, ABottomInsetKeepsTheWholePlayAreaAboveItsStripWhereItsOwnLayerIsDrawn) {
+    Offscreen o;
+    Screen::SetBottomInset(0.1f);  // 96 of 960 pixels
+    PixelRect vp = Screen::viewport();
+    EXPECT_EQ(vp.w * 16, vp.h * 9) << "still exactly 9:16";
+    EXPECT_GE(vp.y, 96) << "above the strip";
+    EXPECT_LE(vp.y + vp.h, 960);
+    EXPECT_EQ(Screen::insetRect(), (PixelRect{0, 0, 540, 96}));
+    o.rs->insetColor = kGreen;
+    o.rs->insetCentre = {0, -100};
+    // Drawn at the strip's middle, and never in the play area.
+    o.Sprite(SpriteShape::Rect, kRed, {0, -100, 0}, {0.4f, 0.4f})->sortingLayer = SortingLayer::BottomInset;
+    o.Sprite(SpriteShape::Rect, kBlue, {0, 0, 0}, {0.4f, 0.4f})->sortingLayer = SortingLayer::BottomInset;
+    PixelImage img = o.rs->Capture();
+    auto px = [&](int x, int yFromBottom) {
+        const std::uint8_t* p = img.At(x, img.height - 1 - yFromBottom);
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(Near(px(270, 48), ToRgb(kRed))) << px(270, 48);
+    EXPECT_TRUE(Near(px(20, 48), ToRgb(kGreen))) << px(20, 48);
+    EXPECT_TRUE(Near(o.At(img, {0, 0}), ToRgb(kBackground))) << o.At(img, {0, 0});
+    Screen::SetBottomInset(0);
+    EXPECT_EQ(Screen::viewport(), (PixelRect{0, 0, 540, 960}));
+}
+
 TEST(Screen, PlayAreaIsCentredWithBarsAndWindowPointsMapIntoIt) {
     PixelRect wide = Screen::FitViewport(1280, 720);
     EXPECT_EQ(wide, (PixelRect{437, 0, 405, 720}));

@@ -167,10 +167,14 @@ TEST_F(Online, RegisterActivateAndLogInKeepTheServerCopyInStep) {
     EXPECT_EQ(BackendManager::activeStatus, 0);
     EXPECT_EQ(BackendManager::userToken.size(), 64u);
     EXPECT_EQ(eng::Prefs::GetInt("Remember"), 0);
-    // A new account has no levels: the default record became the server copy and went back up.
+    // A new account has no levels: the default record became the server copy and went back up,
+    // with the installation gift (ten of each booster) the log-in brought.
     EXPECT_EQ(created, 1);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(Fetch("user/get-score?game_id=1"), "{\"data\":" + WireRecords::Write(BackendManager::instance->defaultData) + "}");
+    UserItemData gifted = BackendManager::instance->defaultData;
+    gifted.tnt = gifted.laze = gifted.thunder = gifted._100 = gifted.bar = 10;
+    EXPECT_EQ(Fetch("user/get-score?game_id=1"), "{\"data\":" + WireRecords::Write(gifted) + "}");
+    EXPECT_EQ(BackendManager::installReward, 1);
 
     // The server copy changes in memory and is sent whole on the next upload.
     BackendManager::instance->allData.coin = 345;
