@@ -29,6 +29,7 @@ while getopts "t:j:b:h" opt; do
   esac
 done
 shift $((OPTIND - 1))
+mkdir -p "$OUT" && OUT="$(cd "$OUT" && pwd)"
 TARGETS=("$@")
 ((${#TARGETS[@]})) || TARGETS=(driver_line settings layout wire_records)
 
@@ -79,10 +80,17 @@ for t in "${TARGETS[@]}"; do
   scratch="$OUT/corpus/$t"
   mkdir -p "$scratch" "fuzz/corpus/$t"
   echo "fuzz.sh: running $t for ${SECONDS_EACH}s" >&2
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-  "$bin" "$scratch" "fuzz/corpus/$t" "fuzz/cases/$t" -max_total_time="$SECONDS_EACH" -timeout=10 \
-    -rss_limit_mb=2048 -max_len=65536 -jobs="$JOBS" -workers="$JOBS" -print_final_stats=1 \
-    -artifact_prefix="$OUT/crashes/$t-" >"$OUT/$t.log" 2>&1
+  # Parallel jobs write their own fuzz-N.log files in the current folder: that is $OUT.
+  parallel=()
+  [ "$JOBS" -gt 1 ] && parallel=(-jobs="$JOBS" -workers="$JOBS")
+  root="$PWD"
+  (
+    cd "$OUT" &&
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+    "$bin" "$scratch" "$root/fuzz/corpus/$t" "$root/fuzz/cases/$t" \
+      -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      "${parallel[@]}" -print_final_stats=1 -artifact_prefix="$OUT/crashes/$t-"
+  ) >"$OUT/$t.log" 2>&1
   rc=$?
   grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$OUT/$t.log" | sed "s/^/fuzz.sh: $t /" >&2
   if [ $rc -ne 0 ]; then

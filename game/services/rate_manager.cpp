@@ -4,6 +4,7 @@
 #include "engine/scene/static_reset.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/online/backend_manager.h"
 #include "game/services/links.h"
 #include "game/services/rate.h"
 #include "game/ui/ui_animation_fly_in.h"
@@ -20,13 +21,22 @@ void RateManager::Awake() {
 void RateManager::Start() {
     ShowRate();
     InitRate();
+    loginDone_ = BackendManager::ActionOnLoginDone.Subscribe([this] {
+        if (eng::GameObject* hint = registerAndWin.Get()) hint->SetActive(false);
+    });
     if (eng::Button* b = rateButton.Get()) confirmSub_ = b->onClick.Subscribe([this] { Confirm(); });
     if (eng::Button* b = backBtn.Get()) backSub_ = b->onClick.Subscribe([this] { Back(); });
 }
 
-void RateManager::OnEnable() { InitRate(); }
+void RateManager::OnEnable() {
+    InitRate();
+    // A player who is logged in is not asked to register.
+    if (eng::GameObject* hint = registerAndWin.Get()) hint->SetActive(!BackendManager::isLogedIn);
+}
 
 void RateManager::OnDestroy() {
+    BackendManager::ActionOnLoginDone.Unsubscribe(loginDone_);
+    loginDone_ = 0;
     if (eng::Button* b = rateButton.Get()) b->onClick.Unsubscribe(confirmSub_);
     if (eng::Button* b = backBtn.Get()) b->onClick.Unsubscribe(backSub_);
     confirmSub_ = backSub_ = 0;

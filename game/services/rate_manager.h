@@ -53,7 +53,7 @@ private:
     void Back();
     void Closed();
     void Light(int upTo);
-    eng::HookId confirmSub_ = 0, backSub_ = 0;
+    eng::HookId confirmSub_ = 0, backSub_ = 0, loginDone_ = 0;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ RateManager* BuildRatePanel(UIManager& ui, eng::GameObject* canvas) {
     eng::GameObject* main = nullptr;
     UIAnimationFlyIn* fly = look::SlidingPanel(root, &main);
     look::Backdrop(main, look::kDim);
-    look::Card(main, "Card", {4.8f, 4.2f}, {0, 0.2f}, look::kCard);
+    look::Card(main, "Card", {4.8f, 4.6f}, {0, 0.0f}, look::kCard);
     look::Text(main, "Title", "Enjoying Rowbreaker?", {4.4f, 0.6f}, 0.26f, {0, 1.75f}, look::kText, true);
     look::Text(main, "Body", "Tap a star to rate us!", {4.4f, 0.4f}, 0.16f, {0, 1.2f}, look::kMuted);
     auto* rate = root->AddComponent<RateManager>();
@@ -34,6 +34,9 @@ RateManager* BuildRatePanel(UIManager& ui, eng::GameObject* canvas) {
     }
     rate->rateButton = look::Button(main, "RateButton", "RATE", {2.6f, 0.75f}, {0, -0.75f}, look::kGreen);
     rate->backBtn = look::Button(main, "Back", "Not now", {2.0f, 0.5f}, {0, -1.55f}, look::kGrey, 0.18f);
+    eng::Label* hint = look::Text(main, "RegisterAndWin", "Register and win 200 coins!", {4.4f, 0.35f}, 0.15f,
+                                  {0, -2.05f}, look::kGold);
+    rate->registerAndWin = hint->gameObject();
     rate->anim = fly;
     look::RaiseOrders(root, screens::kPanelBand + 40);
     ui.RegisterScreen(screens::kRate, root, ScreenKind::Panel);

@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "game/online/backend_manager.h"
 #include "game/services/links.h"
 #include "game/ui/reward_manager.h"
 #include "game/ui/ui_animation_fly_in.h"
@@ -17,6 +18,11 @@ void SetOn(const eng::ObjectRef& o, bool on) {
 
 void StartMenuController::Start() {
     SetOn(ballParticle, true);
+    // Once the player has logged in the start menu is gone for the rest of the run.
+    loginDone_ = BackendManager::ActionOnLoginDone.Subscribe([this] {
+        SetOn(ballParticle, false);
+        gameObject()->SetActive(false);
+    });
     auto bind = [this](eng::Ref<eng::Button>& b, std::function<void()> fn) {
         if (eng::Button* btn = b.Get()) subs_.push_back({b, btn->onClick.Subscribe(std::move(fn))});
     };
@@ -50,6 +56,8 @@ void StartMenuController::Start() {
 }
 
 void StartMenuController::OnDestroy() {
+    BackendManager::ActionOnLoginDone.Unsubscribe(loginDone_);
+    loginDone_ = 0;
     for (auto& [b, id] : subs_)
         if (eng::Button* btn = b.Get()) btn->onClick.Unsubscribe(id);
     subs_.clear();

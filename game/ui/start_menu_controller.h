@@ -37,6 +37,7 @@ public:
 
 private:
     std::vector<std::pair<eng::Ref<eng::Button>, eng::HookId>> subs_;
+    eng::HookId loginDone_ = 0;
 };
 
 }  // namespace game

@@ -3,11 +3,14 @@
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "game/online/backend_manager.h"
 #include "game/ui/how_to_play.h"
 
 namespace game {
 
 void WelcomeScreenManager::Start() {
+    loginDone_ = BackendManager::ActionOnLoginDone.Subscribe([this] { OnAccountDone(); });
+    registered_ = BackendManager::ActionOnRegisterSuccesd.Subscribe([this] { OnAccountDone(); });
     if (howToPlayPanel) howToPlayPanel->gameObject()->SetActive(false);
     if (eng::GameObject* r = rewardManagerObj.Get()) r->SetActive(false);
     auto bind = [this](eng::Ref<eng::Button>& b, std::function<void()> fn) {
@@ -33,6 +36,9 @@ void WelcomeScreenManager::Start() {
 }
 
 void WelcomeScreenManager::OnDestroy() {
+    BackendManager::ActionOnLoginDone.Unsubscribe(loginDone_);
+    BackendManager::ActionOnRegisterSuccesd.Unsubscribe(registered_);
+    loginDone_ = registered_ = 0;
     for (auto& [b, id] : subs_)
         if (eng::Button* btn = b.Get()) btn->onClick.Unsubscribe(id);
     subs_.clear();

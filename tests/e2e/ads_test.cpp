@@ -87,6 +87,32 @@ TEST(AdsPlay, FreeCoinsFromTheMenuPayTwentyForAWatchedVideoAndNothingForASkip) {
     EXPECT_EQ(g.State()["coins"], coins + 20);
 }
 
+TEST(AdsPlay, AWatchedVideoUnlocksTheTappedSkinInTheShopWithoutSelectingIt) {
+    TempDir dir;
+    GameProcess g({"--data-dir", dir.path() + "/data", "--config", Config(dir, R"({"ads.mode":"fill"})")});
+    ASSERT_TRUE(Ok(g.Send({{"cmd", "prefs.set"}, {"key", "Policy"}, {"int", 1}})));
+    Advance(g, 3.5);
+    Click(g, "Canvas/StartMenu/Main/PlayAsGuest");
+    Advance(g, 1.5);
+    Click(g, "Canvas/DailyReward/RewardPanel/Main/Close");
+    Advance(g, 0.5);
+    ASSERT_TRUE(Ok(Click(g, "Canvas/MainMenu/Shop")));
+    Advance(g, 1);
+    const std::string cell = "Canvas/ShopMenu/Main/Balls/Scroll/Content/ShopButton 4";
+    ASSERT_EQ(g.Send({{"cmd", "find"}, {"path", cell + "/Caption"}})["text"], "Ads To Unlock");
+    const int selected = g.Send({{"cmd", "prefs.get"}, {"key", "CurrentBall"}})["int"].get<int>();
+    ASSERT_TRUE(Ok(Click(g, cell)));
+    Json s = g.State();
+    EXPECT_EQ(s["ads"]["reward"], "AdsToUnlockBall");
+    EXPECT_EQ(s["ads"]["BallId"], 4);
+    ASSERT_TRUE(s["ads"]["showing"].is_object());
+    ASSERT_TRUE(Ok(g.Send({{"cmd", "ad"}, {"action", "finish"}})));
+    g.Step(2);
+    EXPECT_EQ(g.Send({{"cmd", "prefs.get"}, {"key", "BallUnlock4"}})["int"], 1);
+    EXPECT_EQ(g.Send({{"cmd", "find"}, {"path", cell + "/Caption"}})["text"], "Tap To Select") << "the shop is refreshed";
+    EXPECT_EQ(g.Send({{"cmd", "prefs.get"}, {"key", "CurrentBall"}})["int"], selected);
+}
+
 TEST(AdsPlay, AClassicContinueByVideoRemovesThreeRowsAndPlayResumes) {
     TempDir dir;
     GameProcess g({"--start", "classic", "--autoplay", "--seed", "2", "--data-dir", dir.path() + "/data",

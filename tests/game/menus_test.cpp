@@ -199,6 +199,29 @@ TEST_F(MenusTest, TheRatePromptSendsOnlyHighRatingsToTheStore) {
     }
 }
 
+TEST_F(MenusTest, ALogInTakesAwayTheStartScreensAndTheRatePromptsRegisterHint) {
+    RateManager& rate = *RateManager::Instance();
+    rate.Open();
+    Seconds(1);
+    eng::GameObject* hint = rate.registerAndWin.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeSelf()) << "a guest is invited to register";
+    eng::GameObject* start = rig.scene->Find("Canvas/StartMenu");
+    eng::GameObject* welcome = rig.scene->Find("Canvas/AccountWelcome");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(welcome, nullptr);
+    start->SetActive(true);
+    welcome->SetActive(true);
+    Frames(2);
+    BackendManager::isLogedIn = true;
+    BackendManager::ActionOnLoginDone.Invoke();
+    Frames(2);
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(start->activeSelf());
+    EXPECT_FALSE(welcome->activeSelf());
+    BackendManager::isLogedIn = false;
+}
+
 TEST_F(MenusTest, ThePolicyIsAcceptedOnlyWithTheToggleOn) {
     Seconds(3.2f);  // the welcome picture, then the policy
     Policy& policy = *rig.scene->Find("Canvas/Policy")->GetComponent<Policy>();
