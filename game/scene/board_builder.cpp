@@ -26,6 +26,7 @@
 #include "game/board/item_star.h"
 #include "game/board/timed_return.h"
 #include "game/scene/item_templates.h"
+#include "game/scene/burst_effect.h"
 #include "game/ui/background.h"
 #include "game/ui/motion_sensitive.h"
 #include "game/ui/start_wall.h"
@@ -111,24 +112,7 @@ eng::BoxCollider2D* AddTrigger(GameObject* go, Vec2 size) {
 eng::ParticleSystem* AddBurst(GameObject* go, int count, Color start, Color end,
                               SpriteShape shape, float size, float speedMin, float speedMax,
                               float life) {
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->burstCount = count;
-    ps->emissionRate = 0;
-    ps->duration = life;
-    ps->lifetime = life;
-    ps->loop = false;
-    ps->startColor = start;
-    ps->endColor = end;
-    ps->particleShape = shape;
-    ps->startSize = size;
-    ps->endSize = 0;
-    ps->startSpeedMin = speedMin;
-    ps->startSpeedMax = speedMax;
-    ps->gravity = {0, -4};
-    ps->unscaled = true;
-    ps->sortingOrder = kOrderEffect;
-    return ps;
+    return MakeBurst(go, count, start, end, shape, size, speedMin, speedMax, life, {0, -4}, kOrderEffect);
 }
 
 // A thin flash along a blast or detector bar (it lives 0.025 s).

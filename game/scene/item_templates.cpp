@@ -31,6 +31,7 @@
 #include "game/scene/board_builder.h"
 #include "game/scene/flat_shape.h"
 #include "game/scene/ring_wave.h"
+#include "game/scene/burst_effect.h"
 #include "game/ui/motion_sensitive.h"
 
 namespace game {
@@ -95,24 +96,7 @@ T* Solid(T* collider) {
 
 eng::ParticleSystem* AddBurst(GameObject* go, int count, Color start, Color end, SpriteShape shape,
                               float size, float speedMin, float speedMax, float life) {
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->burstCount = count;
-    ps->emissionRate = 0;
-    ps->duration = life;
-    ps->lifetime = life;
-    ps->loop = false;
-    ps->startColor = start;
-    ps->endColor = end;
-    ps->particleShape = shape;
-    ps->startSize = size;
-    ps->endSize = 0;
-    ps->startSpeedMin = speedMin;
-    ps->startSpeedMax = speedMax;
-    ps->gravity = {0, 0};
-    ps->unscaled = true;
-    ps->sortingOrder = kOrderEffect;
-    return ps;
+    return MakeBurst(go, count, start, end, shape, size, speedMin, speedMax, life, {0, 0}, kOrderEffect);
 }
 
 // A short scale pulse of one part of an item (its root keeps the scale the board gave it).
