@@ -173,7 +173,14 @@ TEST_F(Online, RegisterActivateAndLogInKeepTheServerCopyInStep) {
     EXPECT_EQ(loaded, 1);
     UserItemData gifted = BackendManager::instance->defaultData;
     gifted.tnt = gifted.laze = gifted.thunder = gifted._100 = gifted.bar = 10;
-    EXPECT_EQ(Fetch("user/get-score?game_id=1"), "{\"data\":" + WireRecords::Write(gifted) + "}");
+    // The gift's upload follows the first one, a few frames later on a busy machine.
+    const std::string giftedRecord = "{\"data\":" + WireRecords::Write(gifted) + "}";
+    std::string onServer = Fetch("user/get-score?game_id=1");
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         onServer != giftedRecord && std::chrono::steady_clock::now() < until;
+         onServer = Fetch("user/get-score?game_id=1"))
+        Settle();
+    EXPECT_EQ(onServer, giftedRecord);
     EXPECT_EQ(BackendManager::installReward, 1);
 
     // The server copy changes in memory and is sent whole on the next upload.
