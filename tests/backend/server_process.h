@@ -2,6 +2,7 @@
 // Runs the real rowbreaker-server as a child process on 127.0.0.1 with a free port, for the
 // backend tests; each instance has a data folder (and, for PostgreSQL, a database) of its own.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,13 @@ class ServerProcess {
                                      "--password-cost", "minimal", "--quiet"};
     if (!database_.empty()) args.insert(args.end(), {"--database", database_});
     args.insert(args.end(), extra_.begin(), extra_.end());
+    // The server goes with the test program, however that ends (an abort, a kill): a server
+    // left behind would hold the test runner's output pipe open and hang the run.
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(1);
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
