@@ -76,7 +76,10 @@ Json Find(GameProcess& g, const std::string& path) { return g.Send({{"cmd", "fin
 bool Shown(GameProcess& g, const std::string& path) { return Find(g, path).value("active", false); }
 std::string Log(GameProcess& g) {
     std::string all;
-    for (auto& l : g.Send({{"cmd", "log"}})["lines"]) all += l.get<std::string>() + "\n";
+    // The answer is kept in a variable: ranging over a member of the temporary would read freed memory.
+    const Json answer = g.Send({{"cmd", "log"}});
+    if (answer.is_object() && answer.contains("lines"))
+        for (const auto& l : answer["lines"]) all += l.get<std::string>() + "\n";
     return all;
 }
 
