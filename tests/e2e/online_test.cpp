@@ -76,10 +76,10 @@ Json Find(GameProcess& g, const std::string& path) { return g.Send({{"cmd", "fin
 bool Shown(GameProcess& g, const std::string& path) { return Find(g, path).value("active", false); }
 std::string Log(GameProcess& g) {
     std::string all;
-    // The answer is kept in a variable: ranging over a member of the temporary would read freed memory.
+    // Kept whole: a loop straight over the answer's member would outlive the answer.
     const Json answer = g.Send({{"cmd", "log"}});
     if (answer.is_object() && answer.contains("lines"))
-        for (const auto& l : answer["lines"]) all += l.get<std::string>() + "\n";
+        for (auto& l : answer["lines"]) all += l.get<std::string>() + "\n";
     return all;
 }
 
