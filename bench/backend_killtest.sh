@@ -10,7 +10,7 @@ KILLS="${2:-10}"
 KIND="${3:-sqlite}"
 WORK="$(mktemp -d)"
 . bench/backend_pg.sh
-trap 'kill -9 "${SERVER_PID:-}" 2>/dev/null; pg_stop; rm -rf "$WORK"' EXIT
+trap 'kill -9 "${SERVER_PID:-}" 2>/dev/null || true; pg_stop; rm -rf "$WORK"' EXIT
 ARGS=(--data-dir "$WORK/data" --password-cost minimal --threads 64)
 if [ "$KIND" = postgresql ]; then pg_start; ARGS+=(--database "$PG_URL"); fi
 failures=0

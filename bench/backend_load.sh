@@ -11,7 +11,7 @@ SECONDS_RUN="${3:-60}"
 COST="${4:-interactive}"
 WORK="$(mktemp -d)"
 . bench/backend_pg.sh
-trap 'kill "${SERVER_PID:-}" 2>/dev/null; pg_stop; cat "$WORK/server.err" | grep -v "^{" | sort | uniq -c | head; rm -rf "$WORK"' EXIT
+trap 'kill "${SERVER_PID:-}" 2>/dev/null || true; pg_stop; cat "$WORK/server.err" | grep -v "^{" | sort | uniq -c | head; rm -rf "$WORK"' EXIT
 
 echo "== SQLite (password cost $COST)"
 server_start --data-dir "$WORK/sqlite" --password-cost "$COST" --threads 256
