@@ -78,7 +78,7 @@ for t in "${TARGETS[@]}"; do
   bin="$OUT/${t}_fuzz"
   [ "$SECONDS_EACH" = 0 ] && continue
   scratch="$OUT/corpus/$t"
-  mkdir -p "$scratch" "fuzz/corpus/$t"
+  mkdir -p "$scratch" "fuzz/corpus/$t" "fuzz/cases/$t"
   echo "fuzz.sh: running $t for ${SECONDS_EACH}s" >&2
   # Parallel jobs write their own fuzz-N.log files in the current folder: that is $OUT.
   parallel=()
