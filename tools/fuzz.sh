@@ -14,6 +14,8 @@
 #   -t SECONDS   how long each target runs (default 60; 0 only builds)
 #   -j JOBS      parallel fuzzing processes per target (default 1)
 #   -b DIR       where the programs go (default build-fuzz)
+# FUZZ_SEED=N fixes the fuzzer's random seed (0, the default, picks one); CI fixes it, so a run
+# there repeats the start of a sequence already explored here.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -88,7 +90,7 @@ for t in "${TARGETS[@]}"; do
     cd "$OUT" &&
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
     "$bin" "$scratch" "$root/fuzz/corpus/$t" "$root/fuzz/cases/$t" \
-      -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -seed="${FUZZ_SEED:-0}" \
       "${parallel[@]}" -print_final_stats=1 -artifact_prefix="$OUT/crashes/$t-"
   ) >"$OUT/$t.log" 2>&1
   rc=$?
