@@ -64,6 +64,12 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+protected:
+    // For a LateUpdate that has nothing to do until something changes: the scene stops calling
+    // it (from after the current call) until ResumeLateUpdate.
+    void PauseLateUpdate() { noLateUpdate_ = true; }
+    void ResumeLateUpdate();
+
 private:
     friend class GameObject;
     friend class Scene;
