@@ -7,6 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -434,6 +435,45 @@ TEST_F(BallsTest, BallSpeedIsRefreshedEveryTwoSecondsDoubledAfterSpeedUp) {
     Run(4.2f);
     EXPECT_EQ(speedUps, 1);
     EXPECT_TRUE(BallLauncher::speedUp);
+}
+
+// A ball that rises almost straight into a 45-degree face is sent off no flatter than a few
+// degrees, so it sinks back to the floor within the turn; a steeper departure keeps its angle of
+// reflection exactly.
+TEST_F(BallsTest, ABounceNeverLevelsOutABallThatArrivedSteep) {
+    StartLevel(1);
+    // A wedge above the launcher whose lower face looks down and to the left.
+    eng::GameObject* wedge = scene->CreateObject("Wedge");
+    wedge->SetLayer(kAimLayer);
+    Vec3 at = Above(0, 3);
+    wedge->transform()->SetPosition(at);
+    auto* face = wedge->AddComponent<eng::PolygonCollider2D>(
+        std::vector<Vec2>{{-1.f, 1.f}, {1.f, -1.f}, {1.f, 1.f}});
+    face->bounciness = 1;
+    face->friction = 0;
+    scene->Frame(kFrame);
+
+    struct Case {
+        float offVertical;  // degrees the ball rises off straight up, leaning right
+        float leaves;       // degrees below the horizon it must leave at
+    };
+    const float kPi = 3.14159265f;
+    for (Case c : {Case{0.f, 3.f}, Case{0.3f, 3.f}, Case{2.f, 3.f}, Case{10.f, 10.f}}) {
+        SCOPED_TRACE(c.offVertical);
+        Shoot(Above(0, 2));
+        ASSERT_TRUE(RunUntil(1.f, [&] { return ActiveBalls() > 0; }));
+        Ball* ball = launcher->balls[0].Get();
+        float a = c.offVertical * kPi / 180.f;
+        ball->rb->SetPosition({at.x, at.y - 2.f});
+        ball->rb->SetVelocity({10 * std::sin(a), 10 * std::cos(a)});
+        ASSERT_TRUE(RunUntil(1.f, [&] { return ball->rb->velocity().x < 0; }));
+        Vec2 v = ball->rb->velocity();
+        EXPECT_NEAR(v.Length(), 10.f, 0.05f);
+        EXPECT_NEAR(std::atan2(-v.y, -v.x) * 180.f / kPi, c.leaves, 0.05f);
+        launcher->Skip();
+        ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() == 0; }));
+        Run(1.f);  // the recall's end of turn
+    }
 }
 
 TEST_F(BallsTest, PointerInputDrivesTheSameShot) {
