@@ -294,6 +294,19 @@ TEST_F(BallsTest, SkipRecallsFlyingBallsAndStopsTheUnfiredOnes) {
     EXPECT_TRUE(launcher->ableToLaunch);
     EXPECT_FALSE(launcher->launchAllBall);
     EXPECT_EQ(Label(), "x0");  // the stored level count (nothing stored for this level)
+    // A shot tried while the recall runs fires nothing: the recall would switch its balls off.
+    eng::Camera* cam = eng::Camera::main();
+    auto gesture = [&] {
+        Vec2 at = cam->WorldToScreenPoint(Above(0.5f, 2)).xy();
+        for (auto phase : {eng::PointerPhase::Down, eng::PointerPhase::Move, eng::PointerPhase::Up}) {
+            eng::Input::InjectPointer(phase, at);
+            scene->Frame(kFrame);
+        }
+    };
+    int launches = 0;
+    BallLauncher::OnLaunchBall += [&] { ++launches; };
+    gesture();
+    EXPECT_EQ(launches, 0);
     bool unfiredStayedOff = true;
     RunUntil(2.f, [&] {
         for (std::size_t i = 2; i < launcher->balls.size(); ++i)
@@ -311,6 +324,8 @@ TEST_F(BallsTest, SkipRecallsFlyingBallsAndStopsTheUnfiredOnes) {
     launcher->Skip();
     Run(1.f);
     EXPECT_EQ(skips, 1);
+    gesture();  // the turn has ended: the same gesture fires
+    EXPECT_EQ(launches, 1);
 }
 
 TEST_F(BallsTest, OneBallClassicTurnEndsOnItsLandingAndMovesTheLauncher) {
@@ -509,7 +524,8 @@ TEST_F(BallsTest, AutoPlayerFiresThroughTheLauncherAndCountsTurns) {
 }
 
 // What a long soak reports: a ball that got out of the field is counted once for its turn,
-// and a turn still running at the bot's limit is skipped and counted.
+// and a turn still running at the bot's limit is skipped and counted, as flat when a ball was
+// still flying level.
 TEST_F(BallsTest, AutoPlayerCountsABallOutOfTheFieldAndATurnPastItsLimit) {
     auto* bot = launcher->gameObject()->AddComponent<AutoPlayer>();
     bot->skipAfter = 3.f;
@@ -525,7 +541,19 @@ TEST_F(BallsTest, AutoPlayerCountsABallOutOfTheFieldAndATurnPastItsLimit) {
     EXPECT_EQ(bot->ballsOutsideField, 1) << "one ball, one turn: counted once";
     ASSERT_TRUE(RunUntil(5.f, [&] { return bot->turnsSkipped > 0; }));
     EXPECT_EQ(bot->turnsSkipped, 1);
+    EXPECT_EQ(bot->flatTurnsSkipped, 0) << "a ball standing still is not flying level";
     EXPECT_GE(bot->longestTurn, 3.f);
+
+    bot->skipAfter = 1e6f;  // no skip until the next shot's ball flies level
+    ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() == 0; }));  // the recall is over
+    ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() > 0; }));
+    Run(0.2f);
+    ball = launcher->balls[0].Get();
+    ball->rb->SetPosition({0.f, 2.f});
+    ball->rb->SetVelocity({10.f, 0.f});  // level between the side walls
+    bot->skipAfter = 3.f;
+    ASSERT_TRUE(RunUntil(5.f, [&] { return bot->turnsSkipped > 1; }));
+    EXPECT_EQ(bot->flatTurnsSkipped, 1);
 }
 
 TEST_F(BallsTest, TwoTenBallBurstsRelaunchEveryBonusBallFromTheLatestBrick) {
