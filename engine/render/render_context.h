@@ -77,6 +77,9 @@ public:
     // A filled convex polygon in world coordinates, edges anti-aliased.
     void DrawPolygon(std::span<const Vec2> worldPoints, Color color);
 
+    // Fills the whole view (within the clip) with an opaque colour.
+    void Clear(Color color);
+
     float pixelsPerUnit() const;
     // Clips what follows to a world rectangle (null: no clipping). Returns false when the
     // rectangle covers no pixel, so the caller may skip drawing.

@@ -188,5 +188,74 @@ void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::ui
     }
 }
 
+void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count) {
+    const BlendRect all{0, 0, dst.width, dst.height};
+    std::vector<SolidRect> layers;
+    std::vector<int> edges;
+    layers.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        BlendRect r = rects[i].rect;
+        if (!Intersect(dst, all, r)) continue;
+        layers.push_back({r, rects[i].argb});
+        edges.push_back(r.y);
+        edges.push_back(r.y + r.h);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    struct Piece {
+        int x0, x1;
+        std::uint32_t argb;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<int, int>> covered, next;
+    auto* base = static_cast<std::uint8_t*>(dst.pixels);
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int y0 = edges[e], y1 = edges[e + 1];
+        // The visible pieces of this band of rows, topmost layer first.
+        pieces.clear();
+        covered.clear();
+        for (std::size_t k = layers.size(); k-- > 0;) {
+            const BlendRect& r = layers[k].rect;
+            if (r.y > y0 || r.y + r.h < y1) continue;
+            int x = r.x;
+            const int end = r.x + r.w;
+            for (auto [c0, c1] : covered) {  // sorted and apart
+                if (c1 <= x) continue;
+                if (c0 >= end) break;
+                if (c0 > x) pieces.push_back({x, c0, layers[k].argb});
+                x = std::max(x, c1);
+            }
+            if (x < end) pieces.push_back({x, end, layers[k].argb});
+            // The covered intervals with this layer's added, merged.
+            next.clear();
+            bool added = false;
+            std::pair<int, int> mine{r.x, end};
+            for (auto c : covered) {
+                if (c.second < mine.first) {
+                    next.push_back(c);
+                } else if (c.first > mine.second) {
+                    if (!added) next.push_back(mine), added = true;
+                    next.push_back(c);
+                } else {
+                    mine.first = std::min(mine.first, c.first);
+                    mine.second = std::max(mine.second, c.second);
+                }
+            }
+            if (!added) next.push_back(mine);
+            covered.swap(next);
+            if (covered.size() == 1 && covered[0].first <= 0 && covered[0].second >= dst.width) break;
+        }
+        for (int py = y0; py < y1; ++py) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst.pitch);
+            for (const Piece& p : pieces) std::fill(row + p.x0, row + p.x1, p.argb);
+        }
+    }
+}
+
+std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgba) {
+    std::uint32_t a = rgba & 255;
+    return Over(Premultiply((a << 24) | (rgba >> 8)), argb);
+}
+
 }  // namespace surface_blend
 }  // namespace eng

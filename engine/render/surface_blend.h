@@ -32,6 +32,12 @@ struct BlendRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// An opaque rectangle of one colour (ARGB8888, alpha 255), in surface pixels.
+struct SolidRect {
+    BlendRect rect;
+    std::uint32_t argb = 0xff000000u;
+};
+
 namespace surface_blend {
 
 // Draws the image with its top-left corner at (x, y), within the clip (surface pixels). A tint
@@ -40,6 +46,11 @@ void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const Ble
           std::uint32_t tintRgba = 0xffffffffu);
 // Fills the rectangle with a straight RGBA colour, blended unless it is opaque.
 void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::uint32_t rgba);
+// Paints opaque rectangles as if one after the other (each later one on top), writing every
+// pixel once: a backdrop of several layers costs one pass over the picture.
+void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count);
+// One opaque pixel with a straight RGBA colour blended over it, exactly as Fill blends it.
+std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgba);
 
 }  // namespace surface_blend
 }  // namespace eng

@@ -644,3 +644,70 @@ TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
             expect(0, back, px(5, 1));
         }
 }
+
+// Opaque layers painted in one pass give the picture of painting them one after the other,
+// however they overlap, stick out of the picture or cover nothing.
+TEST(SurfaceBlend, LayersPaintedAtOnceMatchFillsOneByOne) {
+    const int w = 37, h = 23;
+    std::vector<std::uint32_t> once(std::size_t(w) * h, 0xff123456u), oneByOne = once;
+    const BlendTarget a{once.data(), w, h, w * 4}, b{oneByOne.data(), w, h, w * 4};
+    std::vector<SolidRect> layers;
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(n));
+    };
+    for (int i = 0; i < 40; ++i) {
+        SolidRect r{{next(w + 10) - 5, next(h + 10) - 5, next(w), next(h)},
+                    0xff000000u | std::uint32_t(i * 0x050b17)};
+        if (i % 13 == 0) r.rect = {-3, -3, w + 6, h + 6};  // a whole-picture layer
+        layers.push_back(r);
+        surface_blend::Fill(b, {0, 0, w, h}, r.rect, (r.argb << 8) | 255u);
+    }
+    surface_blend::FillLayers(a, layers.data(), int(layers.size()));
+    EXPECT_EQ(once, oneByOne);
+}
+
+// A backdrop of opaque and translucent rectangles, with sprites and triangles between them,
+// comes out as if each were blended in turn over the last.
+TEST(RenderOffscreen, BackdropLayersBlendInTurn) {
+    Offscreen o;
+    const Color back = Color::Hex(0x203040), field = Color::Hex(0xc08040);
+    const Color tintA(0, 0, 1, 0.5f), tintB(1, 1, 1, 0.25f);
+    o.Sprite(SpriteShape::Rect, back, {0, 0, 0}, {5.625f, 10}, 0);
+    o.Sprite(SpriteShape::Rect, field, {0, 1, 0}, {4, 4}, 1);
+    o.Sprite(SpriteShape::Rect, tintA, {1, 1, 0}, {2, 6}, 2);     // over the field and beyond it
+    SpriteRenderer* turned = o.Sprite(SpriteShape::Rect, kGreen, {-1.5f, -3, 0}, {0.8f, 0.8f}, 3);
+    turned->transform()->SetEulerZ(30);
+    o.Sprite(SpriteShape::Rect, tintB, {0, 0, 0}, {5.625f, 1.2f}, 4);  // over the field and the back
+    o.Sprite(SpriteShape::Circle, kRed, {-1.5f, 2, 0}, {0.6f, 0.6f}, 5);
+    o.Sprite(SpriteShape::Rect, kBlue, {-1.5f, 2, 0}, {0.2f, 0.2f}, 6);  // opaque, over the circle
+
+    PixelImage img = o.rs->Capture();
+    auto over = [](Color top, Rgb under) {
+        auto ch = [&](float t, int u) { return int(std::lround(t * 255 * top.a + u * (1 - top.a))); };
+        return Rgb{ch(top.r, under.r), ch(top.g, under.g), ch(top.b, under.b)};
+    };
+    const Rgb b = ToRgb(back), f = ToRgb(field);
+    struct Case {
+        Vec2 at;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {{-2.5f, 4}, b},
+        {{-1, 2.5f}, f},
+        {{0.5f, 2.5f}, over(tintA, f)},
+        {{1.5f, -2}, over(tintA, b)},
+        {{-1.5f, -3}, ToRgb(kGreen)},
+        {{-2.5f, 0.4f}, over(tintB, b)},
+        {{-1.5f, 0.4f}, over(tintB, f)},
+        {{0.5f, 0.4f}, over(tintB, over(tintA, f))},
+        {{1.8f, -0.4f}, over(tintB, over(tintA, f))},
+        {{2.5f, 0.4f}, over(tintB, b)},
+        {{-1.5f, 2.2f}, ToRgb(kRed)},
+        {{-1.5f, 2}, ToRgb(kBlue)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(o.At(img, c.at), c.want, 1))
+            << "at " << c.at.x << "," << c.at.y << ": " << o.At(img, c.at) << " not " << c.want;
+}
