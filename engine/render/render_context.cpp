@@ -444,8 +444,7 @@ struct RenderContext::Impl {
         const int top = int(std::lround(c.y - baked->height * 0.5f));
         if (surface) {
             Settle();
-            surface_blend::Draw(target, surfaceClip, view.x + left, view.y + top, baked->image,
-                                tinted ? rgba : 0xffffffffu);
+            surface_blend::Draw(target, surfaceClip, view.x + left, view.y + top, baked->mask, rgba);
             return true;
         }
         Flush();
@@ -790,11 +789,11 @@ void RenderContext::DrawText(const TextDraw& d) {
             // Near enough the wanted size to show at the rendered size, anchored the same way.
             SDL_Rect dst{int(std::lround(origin.x - ax - grow)),
                          int(std::lround(origin.y - midY - grow)), tex.width, tex.height};
-            if (I.surface && tex.image.width == tex.width && tex.image.height == tex.height) {
+            if (I.surface && tex.mask.width == tex.width && tex.mask.height == tex.height) {
                 I.Settle();
                 Uint32 rgba = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
                 surface_blend::Draw(I.target, I.surfaceClip, I.view.x + dst.x, I.view.y + dst.y,
-                                    tex.image, rgba);
+                                    tex.mask, rgba);
                 return;
             }
             SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);

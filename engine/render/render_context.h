@@ -45,7 +45,8 @@ struct SpriteDraw {
     FillMethod fillMethod = FillMethod::Horizontal;
     bool flipX = false, flipY = false;
     // The colour changes from frame to frame (a particle): the shape is baked once in white and
-    // tinted as it is drawn, instead of baked again for every colour.
+    // tinted as it is drawn, instead of baked again for every colour. (Offscreen, every sprite
+    // is drawn that way: its bake is a coverage mask.)
     bool tinted = false;
     Placement at;
 };
