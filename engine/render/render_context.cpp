@@ -166,10 +166,68 @@ struct RenderContext::Impl {
         }
     }
 
+    // Opaque fills not yet painted (offscreen only), bottom first. A run of backdrop layers,
+    // translucent ones over opaque ones included, is folded into these and painted in one pass
+    // when anything else is drawn.
+    std::vector<SolidRect> pending;
+    static constexpr std::size_t kMaxPending = 64;
+
     // Before writing into the surface: everything queued so far must be on it.
     void Settle() {
-        Flush();
+        FlushGeometry();
+        PaintPending();
         SDL_RenderFlush(r);
+    }
+
+    void PaintPending() {
+        if (pending.empty()) return;
+        SDL_RenderFlush(r);  // what the renderer drew before them lies under them
+        surface_blend::FillLayers(target, pending.data(), int(pending.size()));
+        pending.clear();
+    }
+
+    // A filled rectangle in surface pixels (straight RGBA), within the clip.
+    void SurfaceFill(BlendRect rect, Uint32 rgba) {
+        const Uint32 a = rgba & 255;
+        if (a == 0) return;
+        BlendRect clipped = Clipped(rect);
+        if (clipped.w <= 0 || clipped.h <= 0) return;
+        FlushGeometry();  // what the renderer still holds lies under this fill
+        if (a == 255) {
+            if (pending.size() >= kMaxPending) Settle();
+            pending.push_back({clipped, 0xff000000u | (rgba >> 8)});
+            return;
+        }
+        // Translucent over the pending layers alone: each piece over a layer is a solid colour.
+        if (!pending.empty() && Contains(pending[0].rect, clipped)) {
+            std::size_t n = pending.size(), pieces = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                if (Overlap(pending[i].rect, clipped).w > 0) ++pieces;
+            if (n + pieces <= kMaxPending) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    BlendRect o = Overlap(pending[i].rect, clipped);
+                    if (o.w > 0) pending.push_back({o, surface_blend::BlendOver(pending[i].argb, rgba)});
+                }
+                return;
+            }
+        }
+        Settle();
+        surface_blend::Fill(target, surfaceClip, rect, rgba);
+    }
+
+    BlendRect Clipped(BlendRect r) const {
+        BlendRect out = Overlap(r, surfaceClip);
+        return Overlap(out, {0, 0, target.width, target.height});
+    }
+    static BlendRect Overlap(BlendRect a, BlendRect b) {
+        int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    static bool Contains(BlendRect outer, BlendRect in) {
+        return in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w &&
+               in.y + in.h <= outer.y + outer.h;
     }
 
     Vec2 ToPixels(Vec2 w) const {
@@ -223,12 +281,20 @@ struct RenderContext::Impl {
         SDL_SetRenderDrawBlendMode(r, on ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
 
-    void Flush() {
-        if (!idx.empty())
+    // Hands the queued triangles to the renderer.
+    void FlushGeometry() {
+        if (!idx.empty()) {
+            PaintPending();  // they go over the pending fills
             SDL_RenderGeometry(r, texture, verts.data(), int(verts.size()), idx.data(),
                                int(idx.size()));
+        }
         verts.clear();
         idx.clear();
+    }
+
+    void Flush() {
+        FlushGeometry();
+        PaintPending();
     }
 
     // A strip between two rings of equal length (closed or open).
@@ -355,9 +421,7 @@ struct RenderContext::Impl {
             int y0 = int(std::lround(c.y - h * 0.5f)), y1 = int(std::lround(c.y + h * 0.5f));
             if (x1 <= x0 || y1 <= y0 || col.a == 0) return true;
             if (surface) {
-                Settle();
-                surface_blend::Fill(target, surfaceClip,
-                                    {view.x + x0, view.y + y0, x1 - x0, y1 - y0}, rgba);
+                SurfaceFill({view.x + x0, view.y + y0, x1 - x0, y1 - y0}, rgba);
                 return true;
             }
             Opaque(col.a == 255);  // a solid fill needs no blending: much cheaper
@@ -380,8 +444,7 @@ struct RenderContext::Impl {
         const int top = int(std::lround(c.y - baked->height * 0.5f));
         if (surface) {
             Settle();
-            surface_blend::Draw(target, surfaceClip, view.x + left, view.y + top, baked->image,
-                                tinted ? rgba : 0xffffffffu);
+            surface_blend::Draw(target, surfaceClip, view.x + left, view.y + top, baked->mask, rgba);
             return true;
         }
         Flush();
@@ -483,11 +546,25 @@ float RenderContext::pixelsPerUnit() const { return impl_->ppu; }
 
 void RenderContext::Flush() { impl_->Flush(); }
 
+void RenderContext::Clear(Color color) {
+    Impl& I = *impl_;
+    SDL_Color c = ToSdl(color);
+    if (I.surface) {
+        I.SurfaceFill(I.surfaceClip, (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | 255);
+        return;
+    }
+    I.Flush();
+    SDL_SetRenderDrawBlendMode(I.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(I.r, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(I.r, nullptr);
+    SDL_SetRenderDrawBlendMode(I.r, I.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 bool RenderContext::SetClip(const WorldRect* rect) {
     Impl& I = *impl_;
     if (!rect) {
         if (I.clipped) {
-            I.Flush();
+            I.FlushGeometry();
             SDL_RenderSetClipRect(I.r, nullptr);
             I.clipped = false;
             I.surfaceClip = {I.view.x, I.view.y, I.view.w, I.view.h};
@@ -501,7 +578,7 @@ bool RenderContext::SetClip(const WorldRect* rect) {
     if (c.w == 0 || c.h == 0) return false;
     if (I.clipped && c.x == I.clip.x && c.y == I.clip.y && c.w == I.clip.w && c.h == I.clip.h)
         return true;
-    I.Flush();
+    I.FlushGeometry();
     SDL_RenderSetClipRect(I.r, &c);  // relative to the play area's viewport
     I.clipped = true;
     I.clip = c;
@@ -712,11 +789,11 @@ void RenderContext::DrawText(const TextDraw& d) {
             // Near enough the wanted size to show at the rendered size, anchored the same way.
             SDL_Rect dst{int(std::lround(origin.x - ax - grow)),
                          int(std::lround(origin.y - midY - grow)), tex.width, tex.height};
-            if (I.surface && tex.image.width == tex.width && tex.image.height == tex.height) {
+            if (I.surface && tex.mask.width == tex.width && tex.mask.height == tex.height) {
                 I.Settle();
                 Uint32 rgba = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
                 surface_blend::Draw(I.target, I.surfaceClip, I.view.x + dst.x, I.view.y + dst.y,
-                                    tex.image, rgba);
+                                    tex.mask, rgba);
                 return;
             }
             SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);

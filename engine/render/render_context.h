@@ -45,7 +45,8 @@ struct SpriteDraw {
     FillMethod fillMethod = FillMethod::Horizontal;
     bool flipX = false, flipY = false;
     // The colour changes from frame to frame (a particle): the shape is baked once in white and
-    // tinted as it is drawn, instead of baked again for every colour.
+    // tinted as it is drawn, instead of baked again for every colour. (Offscreen, every sprite
+    // is drawn that way: its bake is a coverage mask.)
     bool tinted = false;
     Placement at;
 };
@@ -76,6 +77,9 @@ public:
     void DrawText(const TextDraw& d);
     // A filled convex polygon in world coordinates, edges anti-aliased.
     void DrawPolygon(std::span<const Vec2> worldPoints, Color color);
+
+    // Fills the whole view (within the clip) with an opaque colour.
+    void Clear(Color color);
 
     float pixelsPerUnit() const;
     // Clips what follows to a world rectangle (null: no clipping). Returns false when the

@@ -80,8 +80,6 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     // The bars beside the play area, when there are any.
     if (view.x > 0 || view.y > 0 || view.w < w || view.h < h) SDL_RenderClear(r);
     SDL_RenderSetViewport(r, &view);
-    clear(bg);
-    SDL_RenderFillRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     Scene* scene = Scene::Current();
@@ -103,6 +101,7 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     std::sort(list.begin(), list.end(), order);
     {
         RenderContext ctx(target, cam);
+        ctx.Clear(bg);
         ClipSet clips;
         if (ClipRegion::Any()) clips.Build(scene);
         for (Renderer* rd : list) {

@@ -118,7 +118,8 @@ const BakedSprite* SpriteCache::Get(const SpriteBake& bake) {
     Key key{std::uint8_t(bake.shape), std::uint8_t((bake.flipX ? 1 : 0) | (bake.flipY ? 2 : 0)),
             std::uint16_t(std::clamp(std::lround(bake.stroke * 1000), 0l, 65535l)),
             std::uint32_t(std::max(1l, std::lround(bake.width * 4))),
-            std::uint32_t(std::max(1l, std::lround(bake.height * 4))), bake.rgba};
+            std::uint32_t(std::max(1l, std::lround(bake.height * 4))),
+            renderer_ ? bake.rgba : 0xffffffffu};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
@@ -131,28 +132,33 @@ const BakedSprite* SpriteCache::Get(const SpriteBake& bake) {
     baked.width = tw;
     baked.height = th;
     baked.lastUsed = frame_;
-    std::vector<std::uint32_t> px(std::size_t(tw) * th);
-    const std::uint32_t r = bake.rgba >> 24, g = (bake.rgba >> 16) & 255, b = (bake.rgba >> 8) & 255,
-                        a = bake.rgba & 255;
     const float stroke = key.stroke / 1000.f;
     // Stroked bands and triangles depend on the side; a flip mirrors the sample point.
     const float fx = bake.flipX ? -1.f : 1.f, fy = bake.flipY ? -1.f : 1.f;
-    for (int j = 0; j < th; ++j) {
-        float y = fy * (th * 0.5f - (j + 0.5f));
-        for (int i = 0; i < tw; ++i) {
-            float x = fx * ((i + 0.5f) - tw * 0.5f);
-            float c = Coverage(bake.shape, stroke, w, h, x, y);
-            std::uint32_t alpha = std::uint32_t(std::lround(c * a));
-            px[std::size_t(j) * tw + i] = alpha ? (alpha << 24) | (r << 16) | (g << 8) | b : 0;
-        }
-    }
-    baked.bytes = std::size_t(tw) * th * 4;
+    auto coverage = [&](int i, int j) {
+        float y = fy * (th * 0.5f - (j + 0.5f)), x = fx * ((i + 0.5f) - tw * 0.5f);
+        return Coverage(bake.shape, stroke, w, h, x, y);
+    };
     if (!renderer_) {
-        baked.image.SetPixels(tw, th, px);
+        std::vector<std::uint8_t> cov(std::size_t(tw) * th);
+        for (int j = 0; j < th; ++j)
+            for (int i = 0; i < tw; ++i)
+                cov[std::size_t(j) * tw + i] = std::uint8_t(std::lround(coverage(i, j) * 255));
+        baked.mask.SetCoverage(tw, th, std::move(cov));
+        baked.bytes = baked.mask.bytes();
         bytes_ += baked.bytes;
         auto [pos, ok] = entries_.emplace(key, std::move(baked));
         return &pos->second;
     }
+    std::vector<std::uint32_t> px(std::size_t(tw) * th);
+    const std::uint32_t r = bake.rgba >> 24, g = (bake.rgba >> 16) & 255, b = (bake.rgba >> 8) & 255,
+                        a = bake.rgba & 255;
+    for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i) {
+            std::uint32_t alpha = std::uint32_t(std::lround(coverage(i, j) * a));
+            px[std::size_t(j) * tw + i] = alpha ? (alpha << 24) | (r << 16) | (g << 8) | b : 0;
+        }
+    baked.bytes = std::size_t(tw) * th * 4;
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
     if (tex) {

@@ -16,7 +16,7 @@ namespace eng {
 
 struct BakedSprite {
     SDL_Texture* texture = nullptr;  // for a renderer
-    BlendImage image;                // or the pixels, for drawing straight into a surface
+    BlendMask mask;                  // or its coverage, for drawing straight into a surface
     int width = 0, height = 0;  // pixels; the shape is centred in them
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
@@ -32,7 +32,8 @@ struct SpriteBake {
 
 class SpriteCache {
 public:
-    // With no renderer the sprites are kept as pixels (BakedSprite::image), not textures.
+    // With no renderer the sprites are kept as coverage masks (BakedSprite::mask), not
+    // textures; a mask serves every colour, so the bake's colour is not part of its key.
     explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/render/surface_blend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,29 +27,45 @@ inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
     return out;
 }
 
-// Over() along a run of pixels, four at a time where the processor can.
-inline void OverRun(const std::uint32_t* src, std::uint32_t* out, int n) {
+// A premultiplied colour scaled by coverage (0..255).
+inline std::uint32_t Scale(std::uint32_t p, std::uint32_t cov) {
+    std::uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) out |= Mul255((p >> sh) & 255, cov) << sh;
+    return out;
+}
+
+// A premultiplied colour over a run of pixels, each by its own coverage; four at a time where
+// the processor can.
+inline void MaskOver(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-    // x * k / 255, rounded, on 16-bit lanes.
-    auto div255 = [&](__m128i x, __m128i k) {
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), half);
+    const __m128i p16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(p)), zero);
+    auto div255 = [&](__m128i x) {
+        __m128i t = _mm_add_epi16(x, half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
     for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        std::uint32_t c4;
+        std::memcpy(&c4, cov + i, 4);
+        if (c4 == 0) continue;
+        // Each pixel's coverage on its four channels, as 16-bit lanes: pixels 0-1 and 2-3.
+        __m128i c = _mm_cvtsi32_si128(int(c4));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);
+        __m128i clo = _mm_unpacklo_epi8(c, zero), chi = _mm_unpackhi_epi8(c, zero);
+        __m128i slo = div255(_mm_mullo_epi16(p16, clo)), shi = div255(_mm_mullo_epi16(p16, chi));
         __m128i klo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff));
         __m128i khi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff));
-        __m128i dlo = div255(_mm_unpacklo_epi8(d, zero), klo);
-        __m128i dhi = div255(_mm_unpackhi_epi8(d, zero), khi);
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i dlo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo));
+        __m128i dhi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+                         _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi)));
     }
 #endif
-    for (; i < n; ++i) out[i] = Over(src[i], out[i]);
+    for (; i < n; ++i)
+        if (cov[i]) out[i] = Over(Scale(p, cov[i]), out[i]);
 }
 
 // One premultiplied colour over a run of pixels.
@@ -82,15 +99,6 @@ inline std::uint32_t Premultiply(std::uint32_t argb) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// A premultiplied pixel times a tint (premultiplied colour components and alpha, 0..256).
-inline std::uint32_t Tint(std::uint32_t s, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb,
-                          std::uint32_t ta) {
-    std::uint32_t a = (s >> 24) * ta >> 8;
-    std::uint32_t r = ((s >> 16) & 255) * tr >> 8, g = ((s >> 8) & 255) * tg >> 8,
-                  b = (s & 255) * tb >> 8;
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
 bool Intersect(const BlendTarget& dst, const BlendRect& clip, BlendRect& r) {
     int x0 = std::max({r.x, clip.x, 0}), y0 = std::max({r.y, clip.y, 0});
     int x1 = std::min({r.x + r.w, clip.x + clip.w, dst.width});
@@ -102,72 +110,80 @@ bool Intersect(const BlendTarget& dst, const BlendRect& clip, BlendRect& r) {
 
 }  // namespace
 
-void BlendImage::SetPixels(int w, int h, const std::vector<std::uint32_t>& argb) {
+void BlendMask::SetCoverage(int w, int h, std::vector<std::uint8_t> cov) {
+    // Clear gaps shorter than this are blended through (a clear pixel blends to itself), and
+    // solid stretches shorter than this are blended too: neither is worth a run of its own.
+    constexpr int kGap = 8, kSolid = 8;
     width = w;
     height = h;
-    pixels.resize(std::size_t(w) * h);
-    rows.assign(std::size_t(h), Row{});
+    coverage = std::move(cov);
+    runs.clear();
+    rowRuns.assign(std::size_t(h) + 1, 0);
     for (int j = 0; j < h; ++j) {
-        std::uint32_t* out = &pixels[std::size_t(j) * w];
-        const std::uint32_t* in = &argb[std::size_t(j) * w];
-        int from = -1, to = 0, solidFrom = -1, solidTo = -1, solidRuns = 0;
-        for (int i = 0; i < w; ++i) {
-            out[i] = Premultiply(in[i]);
-            std::uint32_t a = in[i] >> 24;
-            if (a == 0) continue;
-            if (from < 0) from = i;
-            to = i + 1;
-            if (a == 255) {
-                if (solidTo != i) {
-                    ++solidRuns;
-                    solidFrom = i;
+        const std::uint8_t* c = &coverage[std::size_t(j) * w];
+        int i = 0;
+        while (i < w) {
+            while (i < w && c[i] == 0) ++i;
+            if (i == w) break;
+            // A stretch up to the next long clear gap.
+            const int start = i;
+            int end = i;
+            while (i < w) {
+                if (c[i]) {
+                    end = ++i;
+                    continue;
                 }
-                solidTo = i + 1;
+                int k = i;
+                while (k < w && c[k] == 0) ++k;
+                if (k - i >= kGap || k == w) break;
+                i = k;
             }
+            i = end;
+            // Its long solid runs, and blended runs between them.
+            int from = start;
+            for (int q = start; q < end;) {
+                if (c[q] != 255) {
+                    ++q;
+                    continue;
+                }
+                int r = q;
+                while (r < end && c[r] == 255) ++r;
+                if (r - q >= kSolid) {
+                    if (q > from) runs.push_back({std::uint16_t(from), std::uint16_t(q), false});
+                    runs.push_back({std::uint16_t(q), std::uint16_t(r), true});
+                    from = r;
+                }
+                q = r;
+            }
+            if (end > from) runs.push_back({std::uint16_t(from), std::uint16_t(end), false});
         }
-        Row& row = rows[std::size_t(j)];
-        if (from < 0) continue;
-        row.from = std::uint16_t(from);
-        row.to = std::uint16_t(to);
-        if (solidRuns == 1) {
-            row.solidFrom = std::uint16_t(solidFrom);
-            row.solidTo = std::uint16_t(solidTo);
-        }
+        rowRuns[std::size_t(j) + 1] = std::uint32_t(runs.size());
     }
 }
 
 namespace surface_blend {
 
-void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const BlendImage& image,
-          std::uint32_t tintRgba) {
-    BlendRect r{x, y, image.width, image.height};
+void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const BlendMask& mask,
+          std::uint32_t rgba) {
+    const std::uint32_t a = rgba & 255;
+    if (a == 0) return;
+    BlendRect r{x, y, mask.width, mask.height};
     if (!Intersect(dst, clip, r)) return;
-    const bool tinted = tintRgba != 0xffffffffu;
-    // Straight tint to premultiplied factors of 0..256.
-    const std::uint32_t ta = (tintRgba & 255) + ((tintRgba & 255) >> 7);
-    const std::uint32_t tr = ((tintRgba >> 24) * ta + 127) / 255, tg = (((tintRgba >> 16) & 255) * ta + 127) / 255,
-                        tb = (((tintRgba >> 8) & 255) * ta + 127) / 255;
+    const std::uint32_t p = Premultiply((a << 24) | (rgba >> 8));
+    const int lo = r.x - x, hi = r.x + r.w - x;  // the columns of the mask within the clip
     auto* base = static_cast<std::uint8_t*>(dst.pixels);
-    static thread_local std::vector<std::uint32_t> tintRow;
     for (int py = r.y; py < r.y + r.h; ++py) {
-        const int j = py - y;
-        const BlendImage::Row& row = image.rows[std::size_t(j)];
-        int i0 = std::max<int>(row.from, r.x - x), i1 = std::min<int>(row.to, r.x + r.w - x);
-        if (i1 <= i0) continue;
-        const std::uint32_t* src = &image.pixels[std::size_t(j) * image.width];
+        const std::size_t j = std::size_t(py - y);
+        const std::uint8_t* cov = &mask.coverage[j * std::size_t(mask.width)];
         auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst.pitch) + x;
-        if (tinted) {
-            // Tinted into a row of its own, then blended like any other run.
-            tintRow.resize(std::size_t(i1 - i0));
-            for (int i = i0; i < i1; ++i) tintRow[std::size_t(i - i0)] = Tint(src[i], tr, tg, tb, ta);
-            OverRun(tintRow.data(), out + i0, i1 - i0);
-            continue;
+        for (std::uint32_t k = mask.rowRuns[j], e = mask.rowRuns[j + 1]; k < e; ++k) {
+            const BlendMask::Run& run = mask.runs[k];
+            const int i0 = std::max<int>(run.from, lo), i1 = std::min<int>(run.to, hi);
+            if (i1 <= i0) continue;
+            if (!run.solid) MaskOver(p, cov + i0, out + i0, i1 - i0);
+            else if (a == 255) std::fill(out + i0, out + i1, p);
+            else OverFill(p, out + i0, i1 - i0);
         }
-        int s0 = std::clamp<int>(row.solidFrom, i0, i1), s1 = std::clamp<int>(row.solidTo, i0, i1);
-        if (s1 <= s0) s0 = s1 = i1;
-        OverRun(src + i0, out + i0, s0 - i0);
-        std::copy(src + s0, src + s1, out + s0);
-        OverRun(src + s1, out + s1, i1 - s1);
     }
 }
 
@@ -186,6 +202,75 @@ void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::ui
             OverFill(s, out, rect.w);
         }
     }
+}
+
+void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count) {
+    const BlendRect all{0, 0, dst.width, dst.height};
+    std::vector<SolidRect> layers;
+    std::vector<int> edges;
+    layers.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        BlendRect r = rects[i].rect;
+        if (!Intersect(dst, all, r)) continue;
+        layers.push_back({r, rects[i].argb});
+        edges.push_back(r.y);
+        edges.push_back(r.y + r.h);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    struct Piece {
+        int x0, x1;
+        std::uint32_t argb;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<int, int>> covered, next;
+    auto* base = static_cast<std::uint8_t*>(dst.pixels);
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int y0 = edges[e], y1 = edges[e + 1];
+        // The visible pieces of this band of rows, topmost layer first.
+        pieces.clear();
+        covered.clear();
+        for (std::size_t k = layers.size(); k-- > 0;) {
+            const BlendRect& r = layers[k].rect;
+            if (r.y > y0 || r.y + r.h < y1) continue;
+            int x = r.x;
+            const int end = r.x + r.w;
+            for (auto [c0, c1] : covered) {  // sorted and apart
+                if (c1 <= x) continue;
+                if (c0 >= end) break;
+                if (c0 > x) pieces.push_back({x, c0, layers[k].argb});
+                x = std::max(x, c1);
+            }
+            if (x < end) pieces.push_back({x, end, layers[k].argb});
+            // The covered intervals with this layer's added, merged.
+            next.clear();
+            bool added = false;
+            std::pair<int, int> mine{r.x, end};
+            for (auto c : covered) {
+                if (c.second < mine.first) {
+                    next.push_back(c);
+                } else if (c.first > mine.second) {
+                    if (!added) next.push_back(mine), added = true;
+                    next.push_back(c);
+                } else {
+                    mine.first = std::min(mine.first, c.first);
+                    mine.second = std::max(mine.second, c.second);
+                }
+            }
+            if (!added) next.push_back(mine);
+            covered.swap(next);
+            if (covered.size() == 1 && covered[0].first <= 0 && covered[0].second >= dst.width) break;
+        }
+        for (int py = y0; py < y1; ++py) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t(py) * dst.pitch);
+            for (const Piece& p : pieces) std::fill(row + p.x0, row + p.x1, p.argb);
+        }
+    }
+}
+
+std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgba) {
+    std::uint32_t a = rgba & 255;
+    return Over(Premultiply((a << 24) | (rgba >> 8)), argb);
 }
 
 }  // namespace surface_blend

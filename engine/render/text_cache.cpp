@@ -121,13 +121,15 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
             e.height = surf->h;
             if (keepPixels_) {
                 if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                    std::vector<std::uint32_t> px(std::size_t(argb->w) * argb->h);
+                    // The text is white: its alpha is all there is to keep.
+                    std::vector<std::uint8_t> cov(std::size_t(argb->w) * argb->h);
                     for (int y = 0; y < argb->h; ++y) {
                         const auto* row = reinterpret_cast<const std::uint32_t*>(
                             static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-                        std::copy(row, row + argb->w, px.begin() + std::ptrdiff_t(y) * argb->w);
+                        for (int x = 0; x < argb->w; ++x)
+                            cov[std::size_t(y) * argb->w + x] = std::uint8_t(row[x] >> 24);
                     }
-                    e.image.SetPixels(argb->w, argb->h, px);
+                    e.mask.SetCoverage(argb->w, argb->h, std::move(cov));
                     SDL_FreeSurface(argb);
                 }
             }

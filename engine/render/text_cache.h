@@ -33,7 +33,7 @@ struct TextTexture {
     int lineSkip = 0;
     int lines = 1;
     std::uint64_t lastUsed = 0;
-    BlendImage image;  // the same pixels, when the cache keeps them (offscreen back ends)
+    BlendMask mask;  // its coverage, when the cache keeps it (offscreen back ends)
 };
 
 class TextCache {
@@ -46,7 +46,7 @@ public:
     // White text (tinted when drawn); null when it cannot be rendered.
     const TextTexture* Get(const std::string& text, int pixelSize, bool bold, int outline,
                            int wrapPx, TextAlign align);
-    // Also keep every text's pixels in memory, for drawing straight into a surface.
+    // Also keep every text's coverage in memory, for drawing straight into a surface.
     void SetKeepPixels(bool on) { keepPixels_ = on; }
     // Called after each frame: frees textures unused for a while.
     void EndFrame();

@@ -578,7 +578,6 @@ TEST(RenderOffscreen, CirclesAreRoundAtEverySize) {
 // and what the current frame draws is never thrown out.
 TEST(SpriteCache, KeepsToItsBudgetFreeingTheLeastRecentlyDrawn) {
     SpriteCache cache(nullptr);
-    cache.SetBudget(64 * 64 * 4 * 10);  // room for ten 62-pixel discs
     auto disc = [](float px) {
         SpriteBake b;
         b.shape = SpriteShape::Circle;
@@ -588,13 +587,15 @@ TEST(SpriteCache, KeepsToItsBudgetFreeingTheLeastRecentlyDrawn) {
     const BakedSprite* kept = cache.Get(disc(62));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->width, 64);
+    const std::size_t budget = kept->bytes * 10;  // room for ten 62-pixel discs
+    cache.SetBudget(budget);
     EXPECT_EQ(cache.Get(disc(62)), kept) << "the same bake is found again";
     cache.EndFrame();
     for (int i = 1; i <= 30; ++i) {
         cache.Get(disc(62));  // drawn every frame
         cache.Get(disc(62 - i * 0.25f));
         cache.EndFrame();
-        EXPECT_LE(cache.bytes(), std::size_t(64 * 64 * 4 * 10));
+        EXPECT_LE(cache.bytes(), budget);
     }
     EXPECT_LT(cache.size(), 11u);
     EXPECT_EQ(cache.Get(disc(62)), kept) << "a sprite drawn every frame stays";
@@ -603,44 +604,121 @@ TEST(SpriteCache, KeepsToItsBudgetFreeingTheLeastRecentlyDrawn) {
     cache.EndFrame();
     EXPECT_GE(cache.size(), 20u);
     cache.EndFrame();
-    EXPECT_LE(cache.bytes(), std::size_t(64 * 64 * 4 * 10));
+    EXPECT_LE(cache.bytes(), budget);
 }
 
-// Blending straight into the picture matches the usual source-over of straight colours, for
-// every mix of colour and alpha, in runs long and short (the four-at-a-time path and the rest).
+// Drawing a mask straight into the picture matches the usual source-over of a straight colour
+// whose alpha is scaled by the coverage, for every mix of colour, alpha and coverage, in rows
+// with clear gaps long and short, solid runs long and short, and runs of every length (the
+// four-at-a-time path and the rest); the clip cuts rows and columns off.
 TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
-    std::vector<std::uint32_t> pixels(16 * 8);
-    const BlendTarget dst{pixels.data(), 16, 8, 16 * 4};
+    const int w = 40, h = 8, mw = 35, mh = 4;
+    std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+    const BlendTarget dst{pixels.data(), w, h, w * 4};
     const std::uint32_t backs[] = {0xff000000u, 0xffffffffu, 0xff3070c0u};
-    const std::uint32_t alphas[] = {0, 1, 64, 128, 200, 254, 255};
+    const std::uint32_t colours[] = {0xff402000u, 0x30c0ff00u, 0xffffff00u};
+    const std::uint32_t alphas[] = {1, 64, 128, 200, 254, 255};
+    std::vector<std::uint8_t> cov(std::size_t(mw) * mh, 0);
+    for (int i = 0; i < mw; ++i) {
+        cov[std::size_t(i)] = std::uint8_t(i * 53 % 256);                      // every coverage
+        cov[std::size_t(mw + i)] = (i % 12 < 2 || i > 30) ? 0 : (i < 20 ? 255 : 77);  // gaps, runs
+        cov[std::size_t(2 * mw + i)] = i % 3 ? 255 : (i % 2 ? 0 : 9);          // short pieces
+        cov[std::size_t(3 * mw + i)] = 200;                                     // below the clip
+    }
+    BlendMask mask;
+    mask.SetCoverage(mw, mh, cov);
     for (std::uint32_t back : backs)
-        for (std::uint32_t a : alphas) {
-            SCOPED_TRACE(testing::Message() << std::hex << back << " alpha " << std::dec << a);
-            std::vector<std::uint32_t> src(13 * 3);
-            for (std::size_t i = 0; i < src.size(); ++i)
-                src[i] = (a << 24) | ((i * 53 % 256) << 16) | ((i * 97 % 256) << 8) | (i * 31 % 256);
-            BlendImage img;
-            img.SetPixels(13, 3, src);
-            std::fill(pixels.begin(), pixels.end(), back);
-            surface_blend::Draw(dst, {0, 0, 16, 6}, 2, 4, img);  // the last row falls off the clip
-            surface_blend::Fill(dst, {0, 0, 16, 8}, {0, 0, 5, 2}, 0x80ff4000u | a);
-            auto px = [&](int x, int y) { return pixels[std::size_t(y) * 16 + x]; };
-            auto expect = [&](std::uint32_t s, std::uint32_t d, std::uint32_t got) {
-                for (int sh : {0, 8, 16}) {
-                    double sc = (s >> sh) & 255, dc = (d >> sh) & 255, sa = (s >> 24) / 255.0;
-                    double want = sc * sa + dc * (1 - sa);
-                    EXPECT_NEAR(double((got >> sh) & 255), want, 1.6) << "channel " << sh;
-                }
-            };
-            for (int y = 4; y < 7; ++y)
-                for (int x = 2; x < 15; ++x) {
-                    if (y == 6) {
-                        expect(0, back, px(x, y));
-                        continue;
+        for (std::uint32_t colour : colours)
+            for (std::uint32_t a : alphas) {
+                SCOPED_TRACE(testing::Message() << std::hex << back << " " << colour << " alpha "
+                                                << std::dec << a);
+                std::fill(pixels.begin(), pixels.end(), back);
+                const BlendRect clip{0, 0, 36, 6};  // cuts the mask's last column and row
+                surface_blend::Draw(dst, clip, 2, 3, mask, colour | a);
+                surface_blend::Fill(dst, {0, 0, w, h}, {0, 0, 5, 2}, 0x80ff4000u | a);
+                auto px = [&](int x, int y) { return pixels[std::size_t(y) * w + x]; };
+                auto expect = [&](std::uint32_t rgb, double alpha, std::uint32_t got, int x, int y) {
+                    for (int sh : {0, 8, 16}) {
+                        double sc = (rgb >> sh) & 255, dc = (back >> sh) & 255;
+                        double want = sc * alpha + dc * (1 - alpha);
+                        EXPECT_NEAR(double((got >> sh) & 255), want, 1.6)
+                            << "channel " << sh << " at " << x << "," << y;
                     }
-                    expect(src[std::size_t(y - 4) * 13 + (x - 2)], back, px(x, y));
-                }
-            expect((a << 24) | 0x80ff40u, back, px(4, 1));
-            expect(0, back, px(5, 1));
-        }
+                };
+                for (int y = 3; y < h; ++y)
+                    for (int x = 2; x < 2 + mw; ++x) {
+                        const bool inside = x < clip.w && y < clip.h;
+                        const double c = cov[std::size_t(y - 3) * mw + (x - 2)] / 255.0;
+                        expect(colour >> 8, inside ? c * a / 255.0 : 0, px(x, y), x, y);
+                    }
+                expect(0x80ff40u, a / 255.0, px(4, 1), 4, 1);
+                expect(0, 0, px(5, 1), 5, 1);
+            }
+}
+
+// Opaque layers painted in one pass give the picture of painting them one after the other,
+// however they overlap, stick out of the picture or cover nothing.
+TEST(SurfaceBlend, LayersPaintedAtOnceMatchFillsOneByOne) {
+    const int w = 37, h = 23;
+    std::vector<std::uint32_t> once(std::size_t(w) * h, 0xff123456u), oneByOne = once;
+    const BlendTarget a{once.data(), w, h, w * 4}, b{oneByOne.data(), w, h, w * 4};
+    std::vector<SolidRect> layers;
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(n));
+    };
+    for (int i = 0; i < 40; ++i) {
+        SolidRect r{{next(w + 10) - 5, next(h + 10) - 5, next(w), next(h)},
+                    0xff000000u | std::uint32_t(i * 0x050b17)};
+        if (i % 13 == 0) r.rect = {-3, -3, w + 6, h + 6};  // a whole-picture layer
+        layers.push_back(r);
+        surface_blend::Fill(b, {0, 0, w, h}, r.rect, (r.argb << 8) | 255u);
+    }
+    surface_blend::FillLayers(a, layers.data(), int(layers.size()));
+    EXPECT_EQ(once, oneByOne);
+}
+
+// A backdrop of opaque and translucent rectangles, with sprites and triangles between them,
+// comes out as if each were blended in turn over the last.
+TEST(RenderOffscreen, BackdropLayersBlendInTurn) {
+    Offscreen o;
+    const Color back = Color::Hex(0x203040), field = Color::Hex(0xc08040);
+    const Color tintA(0, 0, 1, 0.5f), tintB(1, 1, 1, 0.25f);
+    o.Sprite(SpriteShape::Rect, back, {0, 0, 0}, {5.625f, 10}, 0);
+    o.Sprite(SpriteShape::Rect, field, {0, 1, 0}, {4, 4}, 1);
+    o.Sprite(SpriteShape::Rect, tintA, {1, 1, 0}, {2, 6}, 2);     // over the field and beyond it
+    SpriteRenderer* turned = o.Sprite(SpriteShape::Rect, kGreen, {-1.5f, -3, 0}, {0.8f, 0.8f}, 3);
+    turned->transform()->SetEulerZ(30);
+    o.Sprite(SpriteShape::Rect, tintB, {0, 0, 0}, {5.625f, 1.2f}, 4);  // over the field and the back
+    o.Sprite(SpriteShape::Circle, kRed, {-1.5f, 2, 0}, {0.6f, 0.6f}, 5);
+    o.Sprite(SpriteShape::Rect, kBlue, {-1.5f, 2, 0}, {0.2f, 0.2f}, 6);  // opaque, over the circle
+
+    PixelImage img = o.rs->Capture();
+    auto over = [](Color top, Rgb under) {
+        auto ch = [&](float t, int u) { return int(std::lround(t * 255 * top.a + u * (1 - top.a))); };
+        return Rgb{ch(top.r, under.r), ch(top.g, under.g), ch(top.b, under.b)};
+    };
+    const Rgb b = ToRgb(back), f = ToRgb(field);
+    struct Case {
+        Vec2 at;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {{-2.5f, 4}, b},
+        {{-1, 2.5f}, f},
+        {{0.5f, 2.5f}, over(tintA, f)},
+        {{1.5f, -2}, over(tintA, b)},
+        {{-1.5f, -3}, ToRgb(kGreen)},
+        {{-2.5f, 0.4f}, over(tintB, b)},
+        {{-1.5f, 0.4f}, over(tintB, f)},
+        {{0.5f, 0.4f}, over(tintB, over(tintA, f))},
+        {{1.8f, -0.4f}, over(tintB, over(tintA, f))},
+        {{2.5f, 0.4f}, over(tintB, b)},
+        {{-1.5f, 2.2f}, ToRgb(kRed)},
+        {{-1.5f, 2}, ToRgb(kBlue)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(o.At(img, c.at), c.want, 1))
+            << "at " << c.at.x << "," << c.at.y << ": " << o.At(img, c.at) << " not " << c.want;
 }
