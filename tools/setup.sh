@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev libsecret-1-dev
   fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
-  xvfb xauth dbus dbus-x11 gnome-keyring python3 time openssl xdg-utils
+  xvfb xauth dbus dbus-x11 gnome-keyring python3 time openssl xdg-utils curl
   clang libclang-rt-14-dev libx11-dev
   libcpp-httplib-dev libssl-dev libsodium-dev libpq-dev postgresql
 )

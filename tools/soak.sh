@@ -2,7 +2,8 @@
 # Soak: the autoplay bot plays N classic turns on each of M seeds, all seeds in parallel, each
 # in a data folder of its own. Reports per seed and in total: crashes (a signal or a non-zero
 # exit), sanitizer reports on standard error (use a -DROWBREAKER_SANITIZE=ON build to get any),
-# turns longer than 40 s of game time (the bot skips those), and balls seen outside the field.
+# turns longer than 40 s of game time (the bot skips those; flatTurnsOver40s counts the ones in
+# which a ball was still flying level), and balls seen outside the field.
 # Exits 1 when any run crashed, wrote a sanitizer report or lost a ball out of the field.
 #
 # Usage: tools/soak.sh [-n TURNS] [-m SEEDS] [-f FIRST_SEED] [-b BINARY] [-t SECONDS] [-k]
@@ -67,7 +68,8 @@ python3 - "$WORK" "$FIRST" "$SEEDS" "$elapsed" <<'EOF'
 import json, re, sys
 work, first, seeds, elapsed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 report = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
-totals = {"turns": 0, "crashes": 0, "sanitizerReports": 0, "turnsOver40s": 0, "ballsOutsideField": 0}
+totals = {"turns": 0, "crashes": 0, "sanitizerReports": 0, "turnsOver40s": 0, "flatTurnsOver40s": 0,
+          "ballsOutsideField": 0}
 bad = False
 for seed in range(first, first + seeds):
     d = f"{work}/{seed}"
@@ -81,6 +83,7 @@ for seed in range(first, first + seeds):
     crashed = rc != 0 or not s
     line = {"seed": seed, "exit": rc, "crashed": crashed, "sanitizerReports": reports,
             "turns": s.get("turns"), "turnsOver40s": s.get("turnsSkipped"),
+            "flatTurnsOver40s": s.get("flatTurnsSkipped"),
             "longestTurnSeconds": s.get("longestTurnSeconds"),
             "ballsOutsideField": s.get("ballsOutsideField"), "gamesLost": s.get("gamesLost"),
             "best": s.get("best"), "realSeconds": s.get("realSeconds"),
@@ -93,6 +96,7 @@ for seed in range(first, first + seeds):
     totals["crashes"] += int(crashed)
     totals["sanitizerReports"] += reports
     totals["turnsOver40s"] += s.get("turnsSkipped") or 0
+    totals["flatTurnsOver40s"] += s.get("flatTurnsSkipped") or 0
     totals["ballsOutsideField"] += s.get("ballsOutsideField") or 0
     bad = bad or crashed or reports > 0 or (s.get("ballsOutsideField") or 0) > 0
 totals["seeds"] = seeds

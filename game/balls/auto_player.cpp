@@ -5,6 +5,7 @@
 
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/platform/random.h"
 #include "engine/scene/game_object.h"
@@ -334,6 +335,18 @@ void AutoPlayer::WatchBalls() {
     }
 }
 
+bool AutoPlayer::AnyBallFlyingLevel() const {
+    const float level = std::sin(3.f * 3.14159265f / 180.f);
+    for (const auto& ref : launcher->balls) {
+        Ball* b = ref.Get();
+        if (!b || !b->rb || !b->gameObject()->activeInHierarchy()) continue;
+        Vec2 v = b->rb->velocity();
+        float speed = v.Length();
+        if (speed > 0 && std::fabs(v.y) < level * speed) return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Update() {
     if (!launcher || finished()) return;
     WatchBalls();
@@ -347,10 +360,16 @@ void AutoPlayer::Update() {
         turnTime_ += eng::Time::deltaTime();
         if (turnTime_ > skipAfter) {
             ++turnsSkipped;
+            if (AnyBallFlyingLevel()) ++flatTurnsSkipped;
             longestTurn = std::max(longestTurn, turnTime_);
             turnTime_ = 0;
             launcher->Skip();
         }
+        return;
+    }
+    if (launcher->Recalling()) {  // a skip's recall is still ending the turn
+        phase_ = Phase::Waiting;
+        wait_ = 0;
         return;
     }
     switch (phase_) {

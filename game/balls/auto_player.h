@@ -42,6 +42,10 @@ public:
     // turn (game seconds from the shot until every ball is back), and balls seen outside the
     // camera's view of the field (each ball counted once per turn).
     int turnsSkipped = 0;
+    // Of those, the turns in which a ball still in flight was flying level (within 3 degrees of
+    // the horizon): the flat flight that never comes down, as opposed to a ball left working on
+    // the bricks from above.
+    int flatTurnsSkipped = 0;
     float longestTurn = 0;
     int ballsOutsideField = 0;
 
@@ -86,6 +90,7 @@ private:
     };
     Field ReadField() const;
     void WatchBalls();
+    bool AnyBallFlyingLevel() const;
     ShotTrace Trace(eng::Vec2 origin, eng::Vec2 dir, const Field& field) const;
 
     enum class Phase { Waiting, Pressed, Dragged };

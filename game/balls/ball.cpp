@@ -1,5 +1,8 @@
 #include "game/balls/ball.h"
 
+#include <cmath>
+
+#include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
@@ -13,6 +16,10 @@ namespace game {
 namespace {
 constexpr float kKeepVelocityEvery = 2.f;
 constexpr float kHoleCooldown = 0.5f;
+// The flattest a bounce may send a ball that arrived steeper, in degrees above or below the
+// horizon. A ball coming up almost straight into a 45-degree face would otherwise leave it
+// almost level and cross the field for a minute before it sinks back to the floor.
+constexpr float kMinBounceAngle = 3.f;
 }  // namespace
 
 void Ball::Awake() {
@@ -46,6 +53,22 @@ void Ball::OnDestroy() {
 // The rigid body may already be gone here: only the hook is let go.
 Ball::~Ball() {
     if (selectSub_) GameStatistic::OnSelectBall.Unsubscribe(selectSub_);
+}
+
+void Ball::OnCollisionEnter2D(const eng::Collision2D& collision) {
+    if (!rb) return;
+    const float lowest = std::sin(kMinBounceAngle * 3.14159265f / 180.f);
+    eng::Vec2 in = -collision.relativeVelocity;  // this ball's velocity against the other's
+    eng::Vec2 out = rb->velocity();
+    float inSpeed = in.Length(), outSpeed = out.Length();
+    if (inSpeed <= 0 || outSpeed <= 0) return;
+    if (std::fabs(in.y) < lowest * inSpeed) return;  // it already flew this flat: left as aimed
+    if (std::fabs(out.y) >= lowest * outSpeed) return;
+    // Level out at the lowest angle, on the side it was leaving to (downwards when exactly flat).
+    float up = out.y > 0 ? 1.f : -1.f;
+    float along = out.x < 0 ? -1.f : 1.f;
+    float c = std::sqrt(1.f - lowest * lowest);
+    rb->SetVelocity({along * c * outSpeed, up * lowest * outSpeed});
 }
 
 void Ball::Repaint() {

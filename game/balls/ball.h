@@ -1,6 +1,7 @@
 // Ball: a fired ball. One impulse, then the physics bounces it off walls, bricks and items;
 // every two seconds its speed is reset to the game's ball speed (doubled after the speed-up
-// signal). Paired black holes move it from one to the other.
+// signal). Paired black holes move it from one to the other. A bounce never leaves it flatter
+// than a few degrees unless it already flew that flat: only a shot aimed flat flies flat.
 #pragma once
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace eng {
 class SpriteRenderer;
 class Rigidbody2D;
+struct Collision2D;
 }  // namespace eng
 
 namespace game {
@@ -37,6 +39,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnCollisionEnter2D(const eng::Collision2D& collision) override;
     ~Ball() override;
 
 private:

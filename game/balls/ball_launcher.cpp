@@ -206,7 +206,7 @@ void BallLauncher::Update() {
             OnSpeedUp.Invoke();
         }
     }
-    if (!playing || !ableToLaunch) return;
+    if (!playing || !ableToLaunch || Recalling()) return;
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
     Vec3 screen = eng::Input::mousePosition();

@@ -82,6 +82,9 @@ public:
     void SpawnBall(bool bonusBall);
     // Recalls every flying ball and ends the turn.
     void Skip();
+    // True from a skip until its recall has ended the turn: no new shot may start meanwhile
+    // (the recall would switch off the balls of that shot as they fly).
+    bool Recalling() const { return IsInvoking("SkipTurn"); }
     // Drops an extra-ball token for a collected ball item.
     void SpawnFakeBall(Item* itBall, eng::Vec3 point);
     // The three pointer phases; the frame tick calls them with worldPosition set.

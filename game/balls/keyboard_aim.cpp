@@ -13,7 +13,8 @@ namespace game {
 
 void KeyboardAim::Update() {
     BallLauncher* l = BallLauncher::instance;
-    if (!l || GameCoreManager::GAMESTATE() != GameState::PLAY || !l->ableToLaunch) {
+    if (!l || GameCoreManager::GAMESTATE() != GameState::PLAY || !l->ableToLaunch ||
+        l->Recalling()) {
         aiming_ = false;
         return;
     }

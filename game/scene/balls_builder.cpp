@@ -29,6 +29,7 @@
 #include "game/board/border_controller.h"
 #include "game/core/game_core_manager.h"
 #include "game/core/hash_const.h"
+#include "game/scene/scene_parts.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ using eng::SpriteRenderer;
 using eng::SpriteShape;
 using eng::Vec2;
 using eng::Vec3;
+using scene_parts::AddSprite;
 
 namespace {
 
@@ -50,12 +52,6 @@ constexpr float kLauncherLift = 0.15f;  // launch point above the floor
 
 const char* const kLeftWall = "Left Wall (x Auto Set, Dont Change Y)";
 const char* const kRightWall = "Right Wall (x Auto Set, Dont Chang Y)";
-
-SpriteRenderer* AddSprite(GameObject* go, Sprite sprite, Vec2 size, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(sprite), size);
-    r->sortingOrder = order;
-    return r;
-}
 
 GameObject* Child(eng::Scene& scene, GameObject* parent, const char* name, Vec3 local = {}) {
     GameObject* go = scene.CreateObject(name, parent);

@@ -30,6 +30,7 @@
 #include "game/ui/background.h"
 #include "game/ui/motion_sensitive.h"
 #include "game/ui/start_wall.h"
+#include "game/scene/scene_parts.h"
 
 namespace game {
 
@@ -40,6 +41,8 @@ using eng::SpriteRenderer;
 using eng::SpriteShape;
 using eng::Vec2;
 using eng::Vec3;
+using scene_parts::AddSprite;
+using scene_parts::Child;
 
 namespace {
 
@@ -77,18 +80,6 @@ Color FromHsv(float h, float s, float v) {
         case 4: return {t, p, v};
         default: return {v, p, q};
     }
-}
-
-GameObject* Child(GameObject* parent, const std::string& name, Vec3 localPos = {}) {
-    GameObject* go = parent->scene()->CreateObject(name, parent);
-    go->transform()->SetLocalPosition(localPos);
-    return go;
-}
-
-SpriteRenderer* AddSprite(GameObject* go, Sprite sprite, Vec2 size, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(sprite), size);
-    r->sortingOrder = order;
-    return r;
 }
 
 // A solid wall on the walls' layer: balls bounce off it, the aim ray sees it.

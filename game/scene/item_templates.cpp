@@ -33,6 +33,7 @@
 #include "game/scene/ring_wave.h"
 #include "game/scene/burst_effect.h"
 #include "game/ui/motion_sensitive.h"
+#include "game/scene/scene_parts.h"
 
 namespace game {
 
@@ -43,6 +44,8 @@ using eng::SpriteRenderer;
 using eng::SpriteShape;
 using eng::Vec2;
 using eng::Vec3;
+using scene_parts::AddSprite;
+using scene_parts::Child;
 
 namespace {
 
@@ -55,18 +58,6 @@ constexpr int kOrderBolt = 22;
 constexpr int kOrderFlash = 30;
 
 constexpr float kDeg = 3.14159265f / 180.f;
-
-GameObject* Child(GameObject* parent, const std::string& name, Vec3 localPos = {}) {
-    GameObject* go = parent->scene()->CreateObject(name, parent);
-    go->transform()->SetLocalPosition(localPos);
-    return go;
-}
-
-SpriteRenderer* AddSprite(GameObject* go, Sprite sprite, Vec2 size, int order) {
-    auto* r = go->AddComponent<SpriteRenderer>(std::move(sprite), size);
-    r->sortingOrder = order;
-    return r;
-}
 
 SpriteRenderer* SpriteChild(GameObject* parent, const std::string& name, Sprite sprite, Vec2 size,
                             int order, Vec3 at = {}) {

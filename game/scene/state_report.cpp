@@ -225,6 +225,7 @@ Json AutoplaySummary() {
         out["gamesLost"] = bot->gamesLost;
         out["gameEnded"] = bot->gameEnded;
         out["turnsSkipped"] = bot->turnsSkipped;
+        out["flatTurnsSkipped"] = bot->flatTurnsSkipped;
         out["longestTurnSeconds"] = bot->longestTurn;
         out["ballsOutsideField"] = bot->ballsOutsideField;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -293,6 +294,19 @@ TEST_F(BallsTest, SkipRecallsFlyingBallsAndStopsTheUnfiredOnes) {
     EXPECT_TRUE(launcher->ableToLaunch);
     EXPECT_FALSE(launcher->launchAllBall);
     EXPECT_EQ(Label(), "x0");  // the stored level count (nothing stored for this level)
+    // A shot tried while the recall runs fires nothing: the recall would switch its balls off.
+    eng::Camera* cam = eng::Camera::main();
+    auto gesture = [&] {
+        Vec2 at = cam->WorldToScreenPoint(Above(0.5f, 2)).xy();
+        for (auto phase : {eng::PointerPhase::Down, eng::PointerPhase::Move, eng::PointerPhase::Up}) {
+            eng::Input::InjectPointer(phase, at);
+            scene->Frame(kFrame);
+        }
+    };
+    int launches = 0;
+    BallLauncher::OnLaunchBall += [&] { ++launches; };
+    gesture();
+    EXPECT_EQ(launches, 0);
     bool unfiredStayedOff = true;
     RunUntil(2.f, [&] {
         for (std::size_t i = 2; i < launcher->balls.size(); ++i)
@@ -310,6 +324,8 @@ TEST_F(BallsTest, SkipRecallsFlyingBallsAndStopsTheUnfiredOnes) {
     launcher->Skip();
     Run(1.f);
     EXPECT_EQ(skips, 1);
+    gesture();  // the turn has ended: the same gesture fires
+    EXPECT_EQ(launches, 1);
 }
 
 TEST_F(BallsTest, OneBallClassicTurnEndsOnItsLandingAndMovesTheLauncher) {
@@ -436,6 +452,45 @@ TEST_F(BallsTest, BallSpeedIsRefreshedEveryTwoSecondsDoubledAfterSpeedUp) {
     EXPECT_TRUE(BallLauncher::speedUp);
 }
 
+// A ball that rises almost straight into a 45-degree face is sent off no flatter than a few
+// degrees, so it sinks back to the floor within the turn; a steeper departure keeps its angle of
+// reflection exactly.
+TEST_F(BallsTest, ABounceNeverLevelsOutABallThatArrivedSteep) {
+    StartLevel(1);
+    // A wedge above the launcher whose lower face looks down and to the left.
+    eng::GameObject* wedge = scene->CreateObject("Wedge");
+    wedge->SetLayer(kAimLayer);
+    Vec3 at = Above(0, 3);
+    wedge->transform()->SetPosition(at);
+    auto* face = wedge->AddComponent<eng::PolygonCollider2D>(
+        std::vector<Vec2>{{-1.f, 1.f}, {1.f, -1.f}, {1.f, 1.f}});
+    face->bounciness = 1;
+    face->friction = 0;
+    scene->Frame(kFrame);
+
+    struct Case {
+        float offVertical;  // degrees the ball rises off straight up, leaning right
+        float leaves;       // degrees below the horizon it must leave at
+    };
+    const float kPi = 3.14159265f;
+    for (Case c : {Case{0.f, 3.f}, Case{0.3f, 3.f}, Case{2.f, 3.f}, Case{10.f, 10.f}}) {
+        SCOPED_TRACE(c.offVertical);
+        Shoot(Above(0, 2));
+        ASSERT_TRUE(RunUntil(1.f, [&] { return ActiveBalls() > 0; }));
+        Ball* ball = launcher->balls[0].Get();
+        float a = c.offVertical * kPi / 180.f;
+        ball->rb->SetPosition({at.x, at.y - 2.f});
+        ball->rb->SetVelocity({10 * std::sin(a), 10 * std::cos(a)});
+        ASSERT_TRUE(RunUntil(1.f, [&] { return ball->rb->velocity().x < 0; }));
+        Vec2 v = ball->rb->velocity();
+        EXPECT_NEAR(v.Length(), 10.f, 0.05f);
+        EXPECT_NEAR(std::atan2(-v.y, -v.x) * 180.f / kPi, c.leaves, 0.05f);
+        launcher->Skip();
+        ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() == 0; }));
+        Run(1.f);  // the recall's end of turn
+    }
+}
+
 TEST_F(BallsTest, PointerInputDrivesTheSameShot) {
     StartLevel(2);
     eng::Camera* cam = eng::Camera::main();
@@ -469,7 +524,8 @@ TEST_F(BallsTest, AutoPlayerFiresThroughTheLauncherAndCountsTurns) {
 }
 
 // What a long soak reports: a ball that got out of the field is counted once for its turn,
-// and a turn still running at the bot's limit is skipped and counted.
+// and a turn still running at the bot's limit is skipped and counted, as flat when a ball was
+// still flying level.
 TEST_F(BallsTest, AutoPlayerCountsABallOutOfTheFieldAndATurnPastItsLimit) {
     auto* bot = launcher->gameObject()->AddComponent<AutoPlayer>();
     bot->skipAfter = 3.f;
@@ -485,7 +541,19 @@ TEST_F(BallsTest, AutoPlayerCountsABallOutOfTheFieldAndATurnPastItsLimit) {
     EXPECT_EQ(bot->ballsOutsideField, 1) << "one ball, one turn: counted once";
     ASSERT_TRUE(RunUntil(5.f, [&] { return bot->turnsSkipped > 0; }));
     EXPECT_EQ(bot->turnsSkipped, 1);
+    EXPECT_EQ(bot->flatTurnsSkipped, 0) << "a ball standing still is not flying level";
     EXPECT_GE(bot->longestTurn, 3.f);
+
+    bot->skipAfter = 1e6f;  // no skip until the next shot's ball flies level
+    ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() == 0; }));  // the recall is over
+    ASSERT_TRUE(RunUntil(5.f, [&] { return ActiveBalls() > 0; }));
+    Run(0.2f);
+    ball = launcher->balls[0].Get();
+    ball->rb->SetPosition({0.f, 2.f});
+    ball->rb->SetVelocity({10.f, 0.f});  // level between the side walls
+    bot->skipAfter = 3.f;
+    ASSERT_TRUE(RunUntil(5.f, [&] { return bot->turnsSkipped > 1; }));
+    EXPECT_EQ(bot->flatTurnsSkipped, 1);
 }
 
 TEST_F(BallsTest, TwoTenBallBurstsRelaunchEveryBonusBallFromTheLatestBrick) {
