@@ -30,6 +30,12 @@ void Component::SetLive(bool on) {
     if (Scene* s = scene()) s->NoteLive(this);
 }
 
+void Component::ResumeLateUpdate() {
+    if (!noLateUpdate_) return;
+    noLateUpdate_ = false;
+    if (Scene* s = scene()) s->NoteLive(this);
+}
+
 RoutineId Component::StartCoroutine(Routine r) {
     // Nothing starts on an object that is being destroyed: it would outlive its owner.
     if (!go_ || !isActiveAndEnabled() || go_->destroyed()) return 0;

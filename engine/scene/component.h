@@ -41,8 +41,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing and tell the scene so: a component that does not override
+    // Update or LateUpdate is not visited by that loop again (so an override must not call them).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics callbacks, delivered after the physics step.
@@ -62,6 +64,12 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+protected:
+    // For a LateUpdate that has nothing to do until something changes: the scene stops calling
+    // it (from after the current call) until ResumeLateUpdate.
+    void PauseLateUpdate() { noLateUpdate_ = true; }
+    void ResumeLateUpdate();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -70,6 +78,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
+    bool noUpdate_ = false;      // Update is the base one
+    bool noLateUpdate_ = false;  // LateUpdate is the base one
     std::uint32_t index_ = 0;  // in the scene's component list
     void SetLive(bool on);
 };

@@ -127,15 +127,17 @@ void Scene::OnComponentsLive(GameObject* go, bool live) {
 
 namespace {
 
-// The next live entry at or after i (n when none): eight flags at a time over the switched-off.
-inline std::size_t NextLive(const std::vector<std::uint8_t>& live, std::size_t i, std::size_t n) {
+// The next entry at or after i with this loop flag (n when none): eight at a time over the rest.
+inline std::size_t NextLive(const std::vector<std::uint8_t>& live, std::uint8_t flag,
+                            std::size_t i, std::size_t n) {
+    const std::uint64_t mask = 0x0101010101010101ull * flag;
     while (i + 8 <= n) {
         std::uint64_t word;
         std::memcpy(&word, live.data() + i, 8);
-        if (word) break;
+        if (word & mask) break;
         i += 8;
     }
-    while (i < n && !live[i]) ++i;
+    while (i < n && !(live[i] & flag)) ++i;
     return i;
 }
 
@@ -164,9 +166,12 @@ void Scene::Frame(float unscaledDt, bool draw) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines();
 
     std::size_t n = components_.size();
-    for (std::size_t i = NextLive(live_, 0, n); i < n; i = NextLive(live_, i + 1, n)) {
+    for (std::size_t i = NextLive(live_, kRunLate, 0, n); i < n;
+         i = NextLive(live_, kRunLate, i + 1, n)) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !c->go_->destroyPending_) c->LateUpdate();
+        if (!c || !c->live_ || !c->started_ || c->go_->destroyPending_) continue;
+        c->LateUpdate();
+        if (c->noLateUpdate_ && components_[i] == c) live_[i] = LoopFlags(c);
     }
     RunRoutines(true);
     onEndOfFrame.Invoke();
@@ -182,7 +187,8 @@ void Scene::DrawNow() {
 void Scene::RunUpdate() {
     // Components added during this phase start next frame.
     std::size_t n = components_.size();
-    for (std::size_t i = NextLive(live_, 0, n); i < n; i = NextLive(live_, i + 1, n)) {
+    for (std::size_t i = NextLive(live_, kRunUpdate, 0, n); i < n;
+         i = NextLive(live_, kRunUpdate, i + 1, n)) {
         Component* c = components_[i];
         if (!c || !c->live_ || c->go_->destroyPending_) continue;
         if (!c->started_) {
@@ -191,6 +197,7 @@ void Scene::RunUpdate() {
             if (!c->live_) continue;
         }
         c->Update();
+        if (c->noUpdate_ && components_[i] == c) live_[i] = LoopFlags(c);
     }
 }
 
@@ -364,7 +371,7 @@ void Scene::FreeTree(GameObject* go) {
 void Scene::Register(Component* c) {
     c->index_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(c);
-    live_.push_back(c->live_);
+    live_.push_back(LoopFlags(c));
 }
 
 void Scene::Compact() {
@@ -375,7 +382,7 @@ void Scene::Compact() {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             c->index_ = static_cast<std::uint32_t>(i);
-            live_[i] = c->live_;
+            live_[i] = LoopFlags(c);
         }
         freedSlots_ = 0;
     }

@@ -108,9 +108,17 @@ private:
     };
 
     void Register(Component* c);
-    // Keeps the frame loops' list of live components in step with c->live_.
+    // What the frame loops still have to call on a component (flags of live_).
+    static constexpr std::uint8_t kRunUpdate = 1;  // Start or Update
+    static constexpr std::uint8_t kRunLate = 2;    // LateUpdate
+    static std::uint8_t LoopFlags(const Component* c) {
+        if (!c->live_) return 0;
+        return static_cast<std::uint8_t>(((!c->started_ || !c->noUpdate_) ? kRunUpdate : 0) |
+                                         (c->noLateUpdate_ ? 0 : kRunLate));
+    }
+    // Keeps the frame loops' list of live components in step with the component.
     void NoteLive(Component* c) {
-        if (c->index_ < live_.size() && components_[c->index_] == c) live_[c->index_] = c->live_;
+        if (c->index_ < live_.size() && components_[c->index_] == c) live_[c->index_] = LoopFlags(c);
     }
     void OnComponentsLive(GameObject* go, bool live);  // hierarchy activation changed
     void RunUpdate();
@@ -127,8 +135,9 @@ private:
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once freed
-    // One flag per entry of components_: live (enabled in an active object). The update loops
-    // walk these bytes instead of touching thousands of switched-off pooled components.
+    // One byte per entry of components_: the loops it is live for (LoopFlags; 0 when switched
+    // off). The update loops walk these bytes instead of touching thousands of switched-off
+    // pooled components, or live ones that do not update.
     std::vector<std::uint8_t> live_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;

@@ -7,14 +7,15 @@
 namespace eng {
 
 void UIRect::SetAnchor(Vec2 anchorPoint, Vec2 offset) {
-    anchored = true;
+    anchored_ = true;
+    ResumeLateUpdate();
     anchor = anchorPoint;
     anchoredPosition = offset;
     ApplyAnchor();
 }
 
 void UIRect::ApplyAnchor() {
-    if (!anchored || !gameObject()) return;
+    if (!anchored_ || !gameObject()) return;
     Transform* t = transform();
     GameObject* parent = gameObject()->parent();
     UIRect* parentRect = parent ? parent->GetComponent<UIRect>() : nullptr;
@@ -65,6 +66,12 @@ bool UIRect::ContainsWorld(Vec2 world) const {
     return p.x >= l.xMin && p.x <= l.xMax && p.y >= l.yMin && p.y <= l.yMax;
 }
 
-void UIRect::LateUpdate() { ApplyAnchor(); }
+void UIRect::LateUpdate() {
+    if (!anchored_) {
+        PauseLateUpdate();  // nothing to place until SetAnchor
+        return;
+    }
+    ApplyAnchor();
+}
 
 }  // namespace eng

@@ -18,7 +18,7 @@ public:
     Vec2 size{1, 1};
     Vec2 pivot{0.5f, 0.5f};  // (0,0) bottom-left, (1,1) top-right
 
-    bool anchored = false;
+    bool anchored() const { return anchored_; }
     Vec2 anchor{0.5f, 0.5f};
     Vec2 anchoredPosition{};
 
@@ -37,6 +37,9 @@ public:
     bool ContainsWorld(Vec2 world) const;
 
     void LateUpdate() override;
+
+private:
+    bool anchored_ = false;  // set by SetAnchor
 };
 
 }  // namespace eng

@@ -78,6 +78,59 @@ TEST(SceneLifecycle, RunsEachCallbackAtItsMoment) {
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
+namespace {
+// Overrides only some of the frame calls; the loops skip the base ones after the first frame.
+class StartOnly : public Component {
+public:
+    explicit StartOnly(Lines* j) : j_(j) {}
+    void Start() override { j_->push_back("S:Start"); }
+    Lines* j_;
+};
+class LateOnly : public Component {
+public:
+    explicit LateOnly(Lines* j) : j_(j) {}
+    void LateUpdate() override { j_->push_back("L:LateUpdate"); }
+    Lines* j_;
+};
+}  // namespace
+
+TEST(SceneLifecycle, ComponentsThatOverrideOnlySomeCallsGetThoseInCreationOrder) {
+    Scene scene;
+    Lines j;
+    GameObject* go = scene.CreateObject("A");
+    go->AddComponent<Probe>(&j, "P");
+    go->AddComponent<StartOnly>(&j);
+    go->AddComponent<LateOnly>(&j);
+    go->AddComponent<Probe>(&j, "Q");
+    Take(j);
+    scene.Frame(kDt);
+    EXPECT_EQ(Take(j), (Lines{"P:Start", "P:Update", "S:Start", "Q:Start", "Q:Update",
+                              "P:LateUpdate", "L:LateUpdate", "Q:LateUpdate"}));
+    for (int i = 0; i < 2; ++i) {
+        scene.Frame(kDt);
+        EXPECT_EQ(Take(j), (Lines{"P:Update", "Q:Update", "P:LateUpdate", "L:LateUpdate",
+                                  "Q:LateUpdate"}));
+    }
+    // Switched off and on again: the same calls, no second Start.
+    go->SetActive(false);
+    go->SetActive(true);
+    Take(j);
+    scene.Frame(kDt);
+    EXPECT_EQ(Take(j),
+              (Lines{"P:Update", "Q:Update", "P:LateUpdate", "L:LateUpdate", "Q:LateUpdate"}));
+    // A component added later, on an object that is switched on in mid-frame, starts next frame.
+    GameObject* b = scene.CreateObject("B");
+    b->SetActive(false);
+    b->AddComponent<StartOnly>(&j);
+    b->AddComponent<Probe>(&j, "R");
+    scene.Frame(kDt);
+    b->SetActive(true);
+    Take(j);
+    scene.Frame(kDt);
+    EXPECT_EQ(Take(j), (Lines{"P:Update", "Q:Update", "S:Start", "R:Start", "R:Update",
+                              "P:LateUpdate", "L:LateUpdate", "Q:LateUpdate", "R:LateUpdate"}));
+}
+
 TEST(SceneLifecycle, InactiveObjectsWakeOnFirstActivationAndDisabledOnesNeverStart) {
     Scene scene;
     Lines j;
