@@ -61,9 +61,19 @@ __attribute__((always_inline)) inline __m128i MaskOver4(__m128i p16, std::uint32
     return _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi));
 }
 
-// The last one to three pixels of a run, one at a time (the other three lanes are spare).
+// The last one to three pixels of a run. Where the picture's row has room, as four pixels at
+// once, the spare ones at coverage 0 (so they are written back as they were); else one by one.
 __attribute__((always_inline)) inline void MaskOverTail(__m128i p16, const std::uint8_t* cov,
-                                                        std::uint32_t* out, int n) {
+                                                        std::uint32_t* out, int n, int room) {
+    std::uint32_t c4 = cov[0];
+    if (n > 1) c4 |= std::uint32_t(cov[1]) << 8;
+    if (n > 2) c4 |= std::uint32_t(cov[2]) << 16;
+    if (c4 == 0) return;
+    if (room >= 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), MaskOver4(p16, c4, d));
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         if (!cov[i]) continue;
         __m128i d = _mm_cvtsi32_si128(int(out[i]));
@@ -75,8 +85,9 @@ __attribute__((always_inline)) inline void MaskOverTail(__m128i p16, const std::
 // A premultiplied colour over a run of pixels, each by its own coverage; four at a time where
 // the processor can. Inlined into the wide version too, so that its end runs in the same
 // instruction encoding (switching between the two encodings costs dearly on some processors).
+// `room` (at least n) is how many pixels from `out` on lie in the picture's row.
 __attribute__((always_inline)) inline void MaskOverRun(std::uint32_t p, const std::uint8_t* cov,
-                                                       std::uint32_t* out, int n) {
+                                                       std::uint32_t* out, int n, int room) {
 #if defined(__SSE2__)
     const __m128i p16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(p)), _mm_setzero_si128());
     int i = 0;
@@ -87,15 +98,15 @@ __attribute__((always_inline)) inline void MaskOverRun(std::uint32_t p, const st
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), MaskOver4(p16, c4, d));
     }
-    if (i < n) MaskOverTail(p16, cov + i, out + i, n - i);
+    if (i < n) MaskOverTail(p16, cov + i, out + i, n - i, room - i);
 #else
     for (int i = 0; i < n; ++i)
         if (cov[i]) out[i] = Over(Scale(p, cov[i]), out[i]);
 #endif
 }
 
-void MaskOverSse2(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n) {
-    MaskOverRun(p, cov, out, n);
+void MaskOverSse2(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n, int room) {
+    MaskOverRun(p, cov, out, n, room);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -107,7 +118,7 @@ __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
 
 // MaskOverSse2 eight pixels at a time, for processors with AVX2.
 __attribute__((target("avx2"))) void MaskOverAvx2(std::uint32_t p, const std::uint8_t* cov,
-                                                   std::uint32_t* out, int n) {
+                                                   std::uint32_t* out, int n, int room) {
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
     const __m256i p16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(p)), zero);
     int i = 0;
@@ -129,11 +140,11 @@ __attribute__((target("avx2"))) void MaskOverAvx2(std::uint32_t p, const std::ui
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), _mm256_packus_epi16(dlo, dhi)));
     }
-    if (i < n) MaskOverRun(p, cov + i, out + i, n - i);
+    if (i < n) MaskOverRun(p, cov + i, out + i, n - i, room - i);
 }
 #endif
 
-using MaskOverFn = void (*)(std::uint32_t, const std::uint8_t*, std::uint32_t*, int);
+using MaskOverFn = void (*)(std::uint32_t, const std::uint8_t*, std::uint32_t*, int, int);
 
 bool HasAvx2() {
 #if defined(ROWBREAKER_AVX2)
@@ -146,8 +157,9 @@ bool HasAvx2() {
 // The widest blending this processor runs: AVX2 only where it says it has it.
 MaskOverFn maskOver = HasAvx2() ? MaskOverAvx2 : MaskOverSse2;
 
-inline void MaskOver(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n) {
-    maskOver(p, cov, out, n);
+inline void MaskOver(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n,
+                     int room) {
+    maskOver(p, cov, out, n, room);
 }
 
 // One premultiplied colour over a run of pixels.
@@ -262,7 +274,7 @@ void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const Ble
             const BlendMask::Run& run = mask.runs[k];
             const int i0 = std::max<int>(run.from, lo), i1 = std::min<int>(run.to, hi);
             if (i1 <= i0) continue;
-            if (!run.solid) MaskOver(p, cov + i0, out + i0, i1 - i0);
+            if (!run.solid) MaskOver(p, cov + i0, out + i0, i1 - i0, dst.width - (x + i0));
             else if (a == 255) std::fill(out + i0, out + i1, p);
             else OverFill(p, out + i0, i1 - i0);
         }
