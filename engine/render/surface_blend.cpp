@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace eng {
 
@@ -34,38 +37,129 @@ inline std::uint32_t Scale(std::uint32_t p, std::uint32_t cov) {
     return out;
 }
 
-// A premultiplied colour over a run of pixels, each by its own coverage; four at a time where
-// the processor can.
-inline void MaskOver(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n) {
-    int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-    const __m128i p16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(p)), zero);
-    auto div255 = [&](__m128i x) {
-        __m128i t = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
+// x / 255, rounded, on 16-bit lanes holding products of two 0..255 values.
+__attribute__((always_inline)) inline __m128i Div255(__m128i x) {
+    __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four pixels: the colour (p16: premultiplied, on the 16-bit lanes of two pixels) by the four
+// coverages in c4 (one byte each, first pixel lowest), over d.
+__attribute__((always_inline)) inline __m128i MaskOver4(__m128i p16, std::uint32_t c4, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    // Each pixel's coverage on its four channels, as 16-bit lanes: pixels 0-1 and 2-3.
+    __m128i c = _mm_cvtsi32_si128(int(c4));
+    c = _mm_unpacklo_epi8(c, c);
+    c = _mm_unpacklo_epi16(c, c);
+    __m128i clo = _mm_unpacklo_epi8(c, zero), chi = _mm_unpackhi_epi8(c, zero);
+    __m128i slo = Div255(_mm_mullo_epi16(p16, clo)), shi = Div255(_mm_mullo_epi16(p16, chi));
+    __m128i klo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff));
+    __m128i khi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff));
+    __m128i dlo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo));
+    __m128i dhi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi));
+    return _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi));
+}
+
+// The last one to three pixels of a run. Where the picture's row has room, as four pixels at
+// once, the spare ones at coverage 0 (so they are written back as they were); else one by one.
+__attribute__((always_inline)) inline void MaskOverTail(__m128i p16, const std::uint8_t* cov,
+                                                        std::uint32_t* out, int n, int room) {
+    std::uint32_t c4 = cov[0];
+    if (n > 1) c4 |= std::uint32_t(cov[1]) << 8;
+    if (n > 2) c4 |= std::uint32_t(cov[2]) << 16;
+    if (c4 == 0) return;
+    if (room >= 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), MaskOver4(p16, c4, d));
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!cov[i]) continue;
+        __m128i d = _mm_cvtsi32_si128(int(out[i]));
+        out[i] = std::uint32_t(_mm_cvtsi128_si32(MaskOver4(p16, cov[i], d)));
+    }
+}
+#endif
+
+// A premultiplied colour over a run of pixels, each by its own coverage; four at a time where
+// the processor can. Inlined into the wide version too, so that its end runs in the same
+// instruction encoding (switching between the two encodings costs dearly on some processors).
+// `room` (at least n) is how many pixels from `out` on lie in the picture's row.
+__attribute__((always_inline)) inline void MaskOverRun(std::uint32_t p, const std::uint8_t* cov,
+                                                       std::uint32_t* out, int n, int room) {
+#if defined(__SSE2__)
+    const __m128i p16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(p)), _mm_setzero_si128());
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
         std::uint32_t c4;
         std::memcpy(&c4, cov + i, 4);
         if (c4 == 0) continue;
-        // Each pixel's coverage on its four channels, as 16-bit lanes: pixels 0-1 and 2-3.
-        __m128i c = _mm_cvtsi32_si128(int(c4));
-        c = _mm_unpacklo_epi8(c, c);
-        c = _mm_unpacklo_epi16(c, c);
-        __m128i clo = _mm_unpacklo_epi8(c, zero), chi = _mm_unpackhi_epi8(c, zero);
-        __m128i slo = div255(_mm_mullo_epi16(p16, clo)), shi = div255(_mm_mullo_epi16(p16, chi));
-        __m128i klo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff));
-        __m128i khi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        __m128i dlo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo));
-        __m128i dhi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), MaskOver4(p16, c4, d));
     }
-#endif
-    for (; i < n; ++i)
+    if (i < n) MaskOverTail(p16, cov + i, out + i, n - i, room - i);
+#else
+    for (int i = 0; i < n; ++i)
         if (cov[i]) out[i] = Over(Scale(p, cov[i]), out[i]);
+#endif
+}
+
+void MaskOverSse2(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n, int room) {
+    MaskOverRun(p, cov, out, n, room);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ROWBREAKER_AVX2 1
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+    __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// MaskOverSse2 eight pixels at a time, for processors with AVX2.
+__attribute__((target("avx2"))) void MaskOverAvx2(std::uint32_t p, const std::uint8_t* cov,
+                                                   std::uint32_t* out, int n, int room) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i p16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(p)), zero);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t c8;
+        std::memcpy(&c8, cov + i, 8);
+        if (c8 == 0) continue;
+        // Each pixel's coverage on its four bytes: pixels 0-3 in the low half, 4-7 in the high.
+        __m128i c = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(c8)), _mm_cvtsi64_si128(std::int64_t(c8)));
+        __m256i cc = _mm256_set_m128i(_mm_unpackhi_epi16(c, c), _mm_unpacklo_epi16(c, c));
+        __m256i clo = _mm256_unpacklo_epi8(cc, zero), chi = _mm256_unpackhi_epi8(cc, zero);
+        __m256i slo = Div255x8(_mm256_mullo_epi16(p16, clo));
+        __m256i shi = Div255x8(_mm256_mullo_epi16(p16, chi));
+        __m256i klo = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xff), 0xff));
+        __m256i khi = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xff), 0xff));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        __m256i dlo = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), klo));
+        __m256i dhi = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), khi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), _mm256_packus_epi16(dlo, dhi)));
+    }
+    if (i < n) MaskOverRun(p, cov + i, out + i, n - i, room - i);
+}
+#endif
+
+using MaskOverFn = void (*)(std::uint32_t, const std::uint8_t*, std::uint32_t*, int, int);
+
+bool HasAvx2() {
+#if defined(ROWBREAKER_AVX2)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+// The widest blending this processor runs: AVX2 only where it says it has it.
+MaskOverFn maskOver = HasAvx2() ? MaskOverAvx2 : MaskOverSse2;
+
+inline void MaskOver(std::uint32_t p, const std::uint8_t* cov, std::uint32_t* out, int n,
+                     int room) {
+    maskOver(p, cov, out, n, room);
 }
 
 // One premultiplied colour over a run of pixels.
@@ -180,7 +274,7 @@ void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const Ble
             const BlendMask::Run& run = mask.runs[k];
             const int i0 = std::max<int>(run.from, lo), i1 = std::min<int>(run.to, hi);
             if (i1 <= i0) continue;
-            if (!run.solid) MaskOver(p, cov + i0, out + i0, i1 - i0);
+            if (!run.solid) MaskOver(p, cov + i0, out + i0, i1 - i0, dst.width - (x + i0));
             else if (a == 255) std::fill(out + i0, out + i1, p);
             else OverFill(p, out + i0, i1 - i0);
         }
@@ -266,6 +360,14 @@ void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count) {
             for (const Piece& p : pieces) std::fill(row + p.x0, row + p.x1, p.argb);
         }
     }
+}
+
+bool SetWideBlending(bool on) {
+    on = on && HasAvx2();
+#if defined(ROWBREAKER_AVX2)
+    maskOver = on ? MaskOverAvx2 : MaskOverSse2;
+#endif
+    return on;
 }
 
 std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgba) {

@@ -54,6 +54,9 @@ void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::ui
 // Paints opaque rectangles as if one after the other (each later one on top), writing every
 // pixel once: a backdrop of several layers costs one pass over the picture.
 void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count);
+// Blending eight pixels at a time (AVX2) where the processor has it, else four (SSE2); on by
+// default where available. Returns whether the wide path is now in use.
+bool SetWideBlending(bool on);
 // One opaque pixel with a straight RGBA colour blended over it, exactly as Fill blends it.
 std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgba);
 

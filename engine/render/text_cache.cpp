@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -85,19 +86,37 @@ void Fonts::CloseAll() { Store().Close(); }
 
 TextCache::~TextCache() {
     for (auto& [k, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.text.texture) SDL_DestroyTexture(e.text.texture);
+}
+
+void TextCache::Free(Entry& e) {
+    if (e.text.texture) SDL_DestroyTexture(e.text.texture);
+    lru_.erase(e.lru);
+    entries_.erase(*e.key);
 }
 
 const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, int outline,
                                   int wrapPx, TextAlign align) {
     if (text.empty() || pixelSize <= 0) return nullptr;
-    std::string key = std::to_string(pixelSize) + '|' + (bold ? 'b' : 'r') + '|' +
-                      std::to_string(outline) + '|' + std::to_string(wrapPx) + '|' +
-                      std::to_string(int(align)) + '|' + text;
+    std::string& key = key_;
+    key.clear();
+    char num[16];
+    for (int v : {pixelSize, outline, wrapPx, int(align)}) {
+        auto end = std::to_chars(num, num + sizeof num, v).ptr;
+        key.append(num, end);
+        key += '|';
+    }
+    key += bold ? 'b' : 'r';
+    key += '|';
+    key += text;
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        Entry& hit = it->second;
+        if (hit.text.lastUsed != frame_) {
+            hit.text.lastUsed = frame_;
+            lru_.splice(lru_.begin(), lru_, hit.lru);
+        }
+        return hit.text.texture ? &hit.text : nullptr;
     }
     TextTexture e;
     e.lastUsed = frame_;
@@ -149,30 +168,19 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
             Log::Warn(std::string("Text: cannot render \"") + text + "\": " + TTF_GetError());
         }
     }
-    auto [pos, ok] = entries_.emplace(std::move(key), e);
-    return pos->second.texture ? &pos->second : nullptr;
+    auto [pos, ok] = entries_.emplace(key, Entry{std::move(e), {}, nullptr});
+    Entry& added = pos->second;
+    added.key = &pos->first;
+    lru_.push_front(&added);
+    added.lru = lru_.begin();
+    return added.text.texture ? &added.text : nullptr;
 }
 
 void TextCache::EndFrame() {
     ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (entries_.size() > kMaxEntries) {
-        std::vector<std::pair<std::uint64_t, std::string>> byAge;
-        for (auto& [k, e] : entries_) byAge.emplace_back(e.lastUsed, k);
-        std::sort(byAge.begin(), byAge.end());
-        for (std::size_t i = 0; i + kMaxEntries < byAge.size(); ++i) {
-            auto it = entries_.find(byAge[i].second);
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            entries_.erase(it);
-        }
-    }
+    while (!lru_.empty() &&
+           (frame_ - lru_.back()->text.lastUsed > kKeepFrames || entries_.size() > kMaxEntries))
+        Free(*lru_.back());
 }
 
 }  // namespace eng

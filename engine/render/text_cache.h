@@ -3,6 +3,7 @@
 // after they were last drawn.
 #pragma once
 #include <cstdint>
+#include <list>
 #include <string>
 #include <unordered_map>
 
@@ -56,8 +57,20 @@ public:
     static constexpr std::size_t kMaxEntries = 2048;
 
 private:
+    struct Entry;
+    // Most recently drawn first: each frame frees from the back only what has expired.
+    using Lru = std::list<Entry*>;
+    struct Entry {
+        TextTexture text;
+        Lru::iterator lru;
+        const std::string* key = nullptr;
+    };
+    void Free(Entry& e);
+
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, TextTexture> entries_;
+    std::unordered_map<std::string, Entry> entries_;
+    Lru lru_;
+    std::string key_;  // the key being looked up, kept to save an allocation per draw
     std::uint64_t frame_ = 0;
     bool keepPixels_ = false;
 };

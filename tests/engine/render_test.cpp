@@ -627,11 +627,16 @@ TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
     }
     BlendMask mask;
     mask.SetCoverage(mw, mh, cov);
+    // Eight pixels at a time where the processor can, and four.
+    const bool wide = surface_blend::SetWideBlending(true);
+    for (bool useWide : {true, false})
     for (std::uint32_t back : backs)
         for (std::uint32_t colour : colours)
             for (std::uint32_t a : alphas) {
+                if (useWide && !wide) continue;
+                surface_blend::SetWideBlending(useWide);
                 SCOPED_TRACE(testing::Message() << std::hex << back << " " << colour << " alpha "
-                                                << std::dec << a);
+                                                << std::dec << a << (useWide ? " wide" : ""));
                 std::fill(pixels.begin(), pixels.end(), back);
                 const BlendRect clip{0, 0, 36, 6};  // cuts the mask's last column and row
                 surface_blend::Draw(dst, clip, 2, 3, mask, colour | a);
@@ -654,6 +659,7 @@ TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
                 expect(0x80ff40u, a / 255.0, px(4, 1), 4, 1);
                 expect(0, 0, px(5, 1), 5, 1);
             }
+    surface_blend::SetWideBlending(true);
 }
 
 // Opaque layers painted in one pass give the picture of painting them one after the other,
