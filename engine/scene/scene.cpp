@@ -1,7 +1,6 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 
 #include "engine/scene/static_reset.h"
@@ -125,24 +124,6 @@ void Scene::OnComponentsLive(GameObject* go, bool live) {
     }
 }
 
-namespace {
-
-// The next entry at or after i with this loop flag (n when none): eight at a time over the rest.
-inline std::size_t NextLive(const std::vector<std::uint8_t>& live, std::uint8_t flag,
-                            std::size_t i, std::size_t n) {
-    const std::uint64_t mask = 0x0101010101010101ull * flag;
-    while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, live.data() + i, 8);
-        if (word & mask) break;
-        i += 8;
-    }
-    while (i < n && !(live[i] & flag)) ++i;
-    return i;
-}
-
-}  // namespace
-
 void Scene::Frame(float unscaledDt, bool draw) {
     current_ = this;
     Time::BeginFrame(unscaledDt);
@@ -166,12 +147,12 @@ void Scene::Frame(float unscaledDt, bool draw) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines();
 
     std::size_t n = components_.size();
-    for (std::size_t i = NextLive(live_, kRunLate, 0, n); i < n;
-         i = NextLive(live_, kRunLate, i + 1, n)) {
+    for (std::size_t i = live_.Next(kRunLate, 0, n); i < n;
+         i = live_.Next(kRunLate, i + 1, n)) {
         Component* c = components_[i];
         if (!c || !c->live_ || !c->started_ || c->go_->destroyPending_) continue;
         c->LateUpdate();
-        if (c->noLateUpdate_ && components_[i] == c) live_[i] = LoopFlags(c);
+        if (c->noLateUpdate_ && components_[i] == c) live_.Set(i, LoopFlags(c));
     }
     RunRoutines(true);
     onEndOfFrame.Invoke();
@@ -187,8 +168,8 @@ void Scene::DrawNow() {
 void Scene::RunUpdate() {
     // Components added during this phase start next frame.
     std::size_t n = components_.size();
-    for (std::size_t i = NextLive(live_, kRunUpdate, 0, n); i < n;
-         i = NextLive(live_, kRunUpdate, i + 1, n)) {
+    for (std::size_t i = live_.Next(kRunUpdate, 0, n); i < n;
+         i = live_.Next(kRunUpdate, i + 1, n)) {
         Component* c = components_[i];
         if (!c || !c->live_ || c->go_->destroyPending_) continue;
         if (!c->started_) {
@@ -197,7 +178,7 @@ void Scene::RunUpdate() {
             if (!c->live_) continue;
         }
         c->Update();
-        if (c->noUpdate_ && components_[i] == c) live_[i] = LoopFlags(c);
+        if (c->noUpdate_ && components_[i] == c) live_.Set(i, LoopFlags(c));
     }
 }
 
@@ -350,7 +331,7 @@ void Scene::FreeTree(GameObject* go) {
         Component* raw = c.get();
         if (raw->index_ < components_.size() && components_[raw->index_] == raw) {
             components_[raw->index_] = nullptr;
-            live_[raw->index_] = 0;
+            live_.Set(raw->index_, 0);
             ++freedSlots_;
         }
     }
@@ -371,18 +352,19 @@ void Scene::FreeTree(GameObject* go) {
 void Scene::Register(Component* c) {
     c->index_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(c);
-    live_.push_back(LoopFlags(c));
+    live_.Grow(components_.size());
+    live_.Set(c->index_, LoopFlags(c));
 }
 
 void Scene::Compact() {
     // Freed components leave empty slots; the list closes up once they are a good share of it.
     if (freedSlots_ > 0 && (freedSlots_ * 4 > components_.size() || tearingDown_)) {
         std::erase(components_, nullptr);
-        live_.resize(components_.size());
+        live_.Resize(components_.size());
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             c->index_ = static_cast<std::uint32_t>(i);
-            live_[i] = LoopFlags(c);
+            live_.Set(i, LoopFlags(c));
         }
         freedSlots_ = 0;
     }

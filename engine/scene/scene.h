@@ -108,7 +108,7 @@ private:
     };
 
     void Register(Component* c);
-    // What the frame loops still have to call on a component (flags of live_).
+    // What the frame loops still have to call on a component (flags of LoopBits).
     static constexpr std::uint8_t kRunUpdate = 1;  // Start or Update
     static constexpr std::uint8_t kRunLate = 2;    // LateUpdate
     static std::uint8_t LoopFlags(const Component* c) {
@@ -118,7 +118,8 @@ private:
     }
     // Keeps the frame loops' list of live components in step with the component.
     void NoteLive(Component* c) {
-        if (c->index_ < live_.size() && components_[c->index_] == c) live_[c->index_] = LoopFlags(c);
+        if (c->index_ < components_.size() && components_[c->index_] == c)
+            live_.Set(c->index_, LoopFlags(c));
     }
     void OnComponentsLive(GameObject* go, bool live);  // hierarchy activation changed
     void RunUpdate();
@@ -138,7 +139,39 @@ private:
     // One byte per entry of components_: the loops it is live for (LoopFlags; 0 when switched
     // off). The update loops walk these bytes instead of touching thousands of switched-off
     // pooled components, or live ones that do not update.
-    std::vector<std::uint8_t> live_;
+    // One bit per entry and loop, 64 entries to a word.
+    struct LoopBits {
+        std::vector<std::uint64_t> words[2];  // [0] kRunUpdate, [1] kRunLate
+        void Set(std::size_t i, std::uint8_t flags) {
+            for (int k = 0; k < 2; ++k) {
+                std::uint64_t bit = std::uint64_t{1} << (i & 63);
+                if (flags & (1u << k))
+                    words[k][i >> 6] |= bit;
+                else
+                    words[k][i >> 6] &= ~bit;
+            }
+        }
+        void Resize(std::size_t n) {
+            for (auto& w : words) w.assign((n + 63) / 64, 0);
+        }
+        void Grow(std::size_t n) {
+            for (auto& w : words) w.resize((n + 63) / 64, 0);
+        }
+        // The first entry at or after i with this loop flag, or n.
+        std::size_t Next(std::uint8_t flag, std::size_t i, std::size_t n) const {
+            const std::vector<std::uint64_t>& w = words[flag == kRunUpdate ? 0 : 1];
+            std::size_t word = i >> 6;
+            if (word >= w.size()) return n;
+            std::uint64_t bits = w[word] & (~std::uint64_t{0} << (i & 63));
+            while (!bits) {
+                if (++word >= w.size()) return n;
+                bits = w[word];
+            }
+            std::size_t found = (word << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
+            return found < n ? found : n;
+        }
+    };
+    LoopBits live_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
