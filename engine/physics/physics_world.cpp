@@ -94,6 +94,16 @@ struct Entry {
         bool moved = true;
     };
     StepPose stepPose[2];  // [0] body, [1] sensorBody
+    // The transform's world pose and scale as last read, good while its change stamp stays at
+    // or below poseStamp (most bodies do not move in most steps).
+    bool poseKnown = false;
+    unsigned long poseStamp = 0;
+    bool poseOk = false;
+    b2Vec2 poseB2{0, 0};
+    float poseAngle = 0;
+    Vec2 poseT{};
+    float poseTAngle = 0;
+    Vec2 poseScale{1, 1};
 };
 
 struct ContactEvent {
@@ -232,6 +242,41 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         FreeBodies(*e);
         byObject.erase(e->go);
         std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+    }
+
+    // Whether the cached world pose and scale still hold; reads them again when not.
+    bool CachedPose(Entry& e) {
+        const Transform* t = e.go->transform();
+        unsigned long stamp = t->WorldChangeStamp();
+        if (e.poseKnown && stamp <= e.poseStamp) return true;
+        e.poseKnown = false;
+        return false;
+    }
+    void KeepPose(Entry& e, bool ok, b2Vec2 pos, float angle, Vec2 tPos, float tAngle) {
+        const Transform* t = e.go->transform();
+        Vec3 ls = t->lossyScale();
+        e.poseKnown = true;
+        e.poseStamp = Transform::ChangeCount();
+        e.poseOk = ok;
+        e.poseB2 = pos;
+        e.poseAngle = angle;
+        e.poseT = tPos;
+        e.poseTAngle = tAngle;
+        e.poseScale = {ls.x, ls.y};
+    }
+    // PoseOf through the cache: the same answers while the transform and its parents stay put.
+    bool CachedPoseOf(Entry& e, b2Vec2& pos, float& angle, Vec2& tPos, float& tAngle) {
+        if (CachedPose(e)) {
+            if (!e.poseOk) return false;
+            pos = e.poseB2;
+            angle = e.poseAngle;
+            tPos = e.poseT;
+            tAngle = e.poseTAngle;
+            return true;
+        }
+        bool ok = PoseOf(e, pos, angle, tPos, tAngle);
+        KeepPose(e, ok, pos, angle, tPos, tAngle);
+        return ok;
     }
 
     // The transform's world pose; false (with one log line) if it is not finite.
@@ -395,8 +440,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void SyncColliders(Entry& e, bool forceMass) {
-        Vec3 ls = e.go->transform()->lossyScale();
-        Vec2 scale{ls.x, ls.y};
+        Vec2 scale;
+        if (CachedPose(e)) {
+            scale = e.poseScale;
+        } else {
+            Vec3 ls = e.go->transform()->lossyScale();
+            scale = {ls.x, ls.y};
+        }
         b2BodyType type = e.body->GetType();
         bool mass = forceMass;
         for (Collider2D* c : e.colliders) mass |= SyncCollider(e, *c, scale, type);
@@ -524,13 +574,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // swept towards their transform; for a query everything is placed at once.
     void SyncEntry(Entry& e, bool forStep, float dt) {
         if (!e.body || !e.enabled) return;
-        SyncColliders(e, false);
-        if (e.rb) UpdateSwept(e);
         b2Vec2 pos;
         float angle;
         Vec2 tPos;
         float tAngle;
-        if (!PoseOf(e, pos, angle, tPos, tAngle)) return;
+        bool ok = CachedPoseOf(e, pos, angle, tPos, tAngle);
+        SyncColliders(e, false);
+        if (e.rb) UpdateSwept(e);
+        if (!ok) return;
         b2Body* b = e.body;
         if (b->GetType() == b2_kinematicBody) {
             if (e.teleportNext || !forStep) {
@@ -919,9 +970,16 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Of(Scene* scene) {
     if (!scene) return nullptr;
+    // Queries ask for the world many times a frame; scene serials are never reused, and a
+    // scene's systems live as long as it does.
+    static std::uint64_t lastSerial = 0;
+    static PhysicsWorld* last = nullptr;
+    if (last && scene->serial() == lastSerial) return last;
     PhysicsWorld* w = scene->GetSystem<PhysicsWorld>();
     if (!w) w = scene->AddSystem<PhysicsWorld>();
     if (!w->impl_->scene) w->impl_->scene = scene;
+    lastSerial = scene->serial();
+    last = w;
     return w;
 }
 

@@ -37,7 +37,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++changes_;
+    stamp_ = ++changes_;
 }
 
 float Transform::eulerZ() const {
@@ -46,7 +46,7 @@ float Transform::eulerZ() const {
 
 void Transform::SetEulerZ(float deg) {
     localRotation_ = parent_ ? deg - parent_->eulerZ() : deg;
-    ++changes_;
+    stamp_ = ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -72,7 +72,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto& roots = go_->scene_->roots_;
     if (!parent_) roots.erase(std::remove(roots.begin(), roots.end(), go_), roots.end());
     parent_ = parent;
-    ++changes_;
+    stamp_ = ++changes_;
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        stamp_ = ++changes_;
     }
     go_->RefreshHierarchyActive();
 }

@@ -12,30 +12,37 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* go) : go_(go) {}
+    explicit Transform(GameObject* go) : go_(go), stamp_(++changes_) {}
 
     GameObject* gameObject() const { return go_; }
 
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changes_;
+        stamp_ = ++changes_;
     }
     float localEulerZ() const { return localRotation_; }
     void SetLocalEulerZ(float deg) {
         localRotation_ = deg;
-        ++changes_;
+        stamp_ = ++changes_;
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changes_;
+        stamp_ = ++changes_;
     }
     void SetLocalScale(float s) { SetLocalScale(Vec3{s, s, s}); }
 
     // Counts every change of any transform in the process (position, rotation, scale, parent):
     // a cache of world poses is still good while the count stays the same.
     static unsigned long ChangeCount() { return changes_; }
+    // The count at the last change of this transform or of any parent: its world pose and
+    // scale are as they were at count C while this stays at or below C.
+    unsigned long WorldChangeStamp() const {
+        unsigned long s = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+        return s;
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -70,6 +77,7 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    unsigned long stamp_;  // ChangeCount at this transform's last change
     static inline unsigned long changes_ = 0;
 };
 
