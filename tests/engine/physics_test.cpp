@@ -430,6 +430,24 @@ TEST_F(PhysicsTest, CollidersAreWhereTheirTransformsSay) {
 
     box->transform()->SetEulerZ(45);
     EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 4.f - std::sqrt(0.5f), 1e-3f);
+    box->transform()->SetEulerZ(0);
+
+    // A grandparent moved, and a move to another parent that keeps the local place.
+    GameObject* top = scene->CreateObject("top");
+    parent->SetParent(top);
+    top->transform()->SetPosition({2, 0});
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 5.5f, 1e-4f);
+    Step();
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 5.5f, 1e-4f);
+    GameObject* other = scene->CreateObject("other");
+    other->transform()->SetPosition({-1, 0});
+    box->transform()->SetParent(other->transform(), false);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 1.5f, 1e-4f);
+    box->transform()->SetParent(parent->transform(), false);
+    EXPECT_NEAR(Physics2D::Raycast({0, 0}, {1, 0}).point.x, 5.5f, 1e-4f);
+    top->transform()->SetPosition({0, 0});
+    box->transform()->SetEulerZ(45);
+    Step();
 
     // A kinematic brick moved quickly by its transform onto a resting ball pushes it
     // instead of passing over it.
