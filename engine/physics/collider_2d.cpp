@@ -24,7 +24,11 @@ void Collider2D::OnDisable() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
+    if (attachedRb_ || !gameObject()) return attachedRb_;
+    const auto& comps = gameObject()->components();
+    for (; rbSeen_ < comps.size(); ++rbSeen_)
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(comps[rbSeen_].get())) return attachedRb_ = rb;
+    return nullptr;
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {

@@ -61,6 +61,10 @@ private:
     Vec2 builtScale_{};
     bool builtTrigger_ = false;
     float builtFriction_ = 0, builtBounciness_ = 0, builtDensity_ = 0;
+    // attachedRigidbody's answer: an object's components are only ever added, so the first rigid
+    // body found stays the first, and only components added since need a look.
+    mutable Rigidbody2D* attachedRb_ = nullptr;
+    mutable std::size_t rbSeen_ = 0;  // components looked at so far
 };
 
 }  // namespace eng

@@ -807,13 +807,18 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         return a.lowerBound.x <= b.upperBound.x + kSlack && b.lowerBound.x <= a.upperBound.x + kSlack &&
                a.lowerBound.y <= b.upperBound.y + kSlack && b.lowerBound.y <= a.upperBound.y + kSlack;
     }
-    static bool FixturesMayTouch(b2Body* a, b2Body* b) {
-        for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext())
-            for (int i = 0; i < fa->GetShape()->GetChildCount(); ++i)
-                for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
-                    for (int j = 0; j < fb->GetShape()->GetChildCount(); ++j)
-                        if (Overlap(fa->GetAABB(i), fb->GetAABB(j))) return true;
-        return false;
+    // The bounds of all of a body's shapes; false when it has none.
+    static bool BoundsOf(const b2Body* b, b2AABB& out) {
+        bool any = false;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                if (!any)
+                    out = f->GetAABB(i);
+                else
+                    out.Combine(f->GetAABB(i));
+                any = true;
+            }
+        return any;
     }
     // Box2D checks a contact only while one of its bodies is awake (and not static); it stays
     // as it was otherwise. A body that did not move since the last step
@@ -843,9 +848,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // the companion moved or moves, or a body that Box2D would not check (asleep, such as a swept
     // ball, or static) moved and touches, or may touch, its triggers. Asleep, a companion
     // costs Box2D nothing (no island, no contact updates), and the trigger reports are the same.
-    std::vector<b2Body*> movers;  // moved, and not checked by Box2D on their own
+    struct Mover {
+        b2Body* body;
+        b2AABB bounds;
+    };
+    std::vector<Mover> movers;  // moved, and not checked by Box2D on their own
+    bool needsContinuous = false;
     void SettleSensors() {
         movers.clear();
+        needsContinuous = false;
         for (const auto& p : entries) {
             Entry& e = *p;
             if (!e.body || !e.enabled) continue;
@@ -863,7 +874,17 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 sp.p = pos;
                 sp.a = a;
                 sp.known = true;
-                if (sp.moved && k == 0 && !ActiveInStep(b)) movers.push_back(b);
+                if (k == 1) continue;
+                // A still kinematic body sleeps at once rather than after half a second: awake,
+                // it costs an island every step and changes nothing.
+                if (!sp.moved && !e.driven && b->GetType() == b2_kinematicBody && b->IsAwake() &&
+                    b->GetLinearVelocity() == b2Vec2(0, 0) && b->GetAngularVelocity() == 0)
+                    b->SetAwake(false);
+                b2AABB box;
+                if (sp.moved && !ActiveInStep(b) && BoundsOf(b, box)) movers.push_back({b, box});
+                if (!e.swept && b->GetType() == b2_dynamicBody)
+                    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                        if (!f->IsSensor()) needsContinuous = true;
             }
         }
         for (const auto& p : entries) {
@@ -875,24 +896,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             for (b2ContactEdge* ce = s->GetContactList(); ce && !awake; ce = ce->next)
                 if (!ActiveInStep(ce->other) && MovedSinceStep(ce->other) && MayChange(ce->contact))
                     awake = true;
-            for (std::size_t i = 0; i < movers.size() && !awake; ++i)
-                if (movers[i] != s && FixturesMayTouch(s, movers[i])) awake = true;
+            b2AABB box;
+            if (!awake && BoundsOf(s, box))
+                for (std::size_t i = 0; i < movers.size() && !awake; ++i)
+                    if (movers[i].body != s && Overlap(box, movers[i].bounds)) awake = true;
             if (awake != s->IsAwake()) s->SetAwake(awake);
         }
         wakeSensors = false;
     }
 
-    // Box2D's continuous pass only acts on solid contacts of dynamic bodies that it moves
-    // itself; swept bodies and trigger companions have none, so without such a body it is skipped.
-    bool NeedsContinuous() const {
-        for (const auto& p : entries) {
-            const Entry& e = *p;
-            if (!e.body || !e.enabled || e.swept || e.body->GetType() != b2_dynamicBody) continue;
-            for (const b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext())
-                if (!f->IsSensor()) return true;
-        }
-        return false;
-    }
 
     // After Box2D's step: the swept bodies wake with their new velocity; forces are spent.
     void RestoreSwept() {
@@ -991,7 +1003,9 @@ void PhysicsWorld::FixedStep(float dt) {
     m.stepping = true;
     m.SweepBodies(dt);
     m.SettleSensors();
-    m.world.SetContinuousPhysics(m.NeedsContinuous());
+    // Box2D's continuous pass only acts on solid contacts of dynamic bodies that it moves
+    // itself; swept bodies and trigger companions have none, so without such a body it is skipped.
+    m.world.SetContinuousPhysics(m.needsContinuous);
     m.world.Step(dt, kVelocityIterations, kPositionIterations);
     m.RestoreSwept();
     m.stepping = false;
