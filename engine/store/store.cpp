@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <atomic>
 #include <charconv>
@@ -75,8 +76,9 @@ struct Batch {
             later = Batch{};
             return;
         }
-        changes.reserve(changes.size() + later.changes.size());
-        for (auto& c : later.changes) changes.push_back(std::move(c));
+        // Grows geometrically: while the writer is busy the inbox takes a frame at a time.
+        changes.insert(changes.end(), std::make_move_iterator(later.changes.begin()),
+                       std::make_move_iterator(later.changes.end()));
         later = Batch{};
     }
 };
