@@ -650,7 +650,7 @@ TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
                             << "channel " << sh << " at " << x << "," << y;
                     }
                 };
-                for (int y = 3; y < h; ++y)
+                for (int y = 3; y < 3 + mh; ++y)
                     for (int x = 2; x < 2 + mw; ++x) {
                         const bool inside = x < clip.w && y < clip.h;
                         const double c = cov[std::size_t(y - 3) * mw + (x - 2)] / 255.0;
