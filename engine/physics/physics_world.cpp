@@ -85,6 +85,15 @@ struct Entry {
     float tAngle = 0;
     b2Vec2 bPos{0, 0};
     float bAngle = 0;
+    // The poses of the body and of the companion when Box2D last stepped, and whether they
+    // changed since (see SettleSensors).
+    struct StepPose {
+        b2Vec2 p{0, 0};
+        float a = 0;
+        bool known = false;
+        bool moved = true;
+    };
+    StepPose stepPose[2];  // [0] body, [1] sensorBody
 };
 
 struct ContactEvent {
@@ -107,6 +116,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<GameObject*> pending;  // changes asked for while Box2D was locked
     std::vector<b2Fixture*> doomed;    // fixtures to free once Box2D is unlocked
     bool stepping = false;
+    // Something changed shapes, fixtures, filters or bodies since the last step: every trigger
+    // companion stays awake through the next one.
+    bool wakeSensors = true;
     // What the last SyncTransforms saw: queries in a row with nothing moved in between (a bot
     // tracing many rays) skip the walk over every body.
     unsigned long syncedChanges = 0;
@@ -195,6 +207,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 
     void FreeFixture(Collider2D* c) {
         if (!c->fixture_) return;
+        wakeSensors = true;
         b2Fixture* f = c->fixture_;
         c->fixture_ = nullptr;
         if (world.IsLocked()) {
@@ -344,6 +357,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             fd.restitution = std::max(0.f, c.bounciness);
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             c.fixture_ = target->CreateFixture(&fd);
+            wakeSensors = true;
             return true;
         }
         bool massChanged = false;
@@ -364,6 +378,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 *static_cast<b2PolygonShape*>(shape) = sd.polygon;
             b2Body* body = c.fixture_->GetBody();
             body->SetTransform(body->GetPosition(), body->GetAngle());  // refresh the bounds
+            wakeSensors = true;
             massChanged = true;
         }
         if (c.builtFriction_ != c.friction) c.fixture_->SetFriction(std::max(0.f, c.friction));
@@ -404,6 +419,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void Refilter(Entry& e) {
+        wakeSensors = true;
         for (b2Body* b : {e.body, e.sensorBody})
             if (b)
                 for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -420,6 +436,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // Makes the Box2D side of an object match its components: body, type, fixtures, on/off.
     void Refresh(Entry* e) {
         syncStale = true;
+        wakeSensors = true;
         if (world.IsLocked()) {
             pending.push_back(e->go);
             return;
@@ -734,6 +751,98 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         b->SetAwake(false);
     }
 
+    static bool Overlap(const b2AABB& a, const b2AABB& b) {
+        constexpr float kSlack = 0.01f;
+        return a.lowerBound.x <= b.upperBound.x + kSlack && b.lowerBound.x <= a.upperBound.x + kSlack &&
+               a.lowerBound.y <= b.upperBound.y + kSlack && b.lowerBound.y <= a.upperBound.y + kSlack;
+    }
+    static bool FixturesMayTouch(b2Body* a, b2Body* b) {
+        for (b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext())
+            for (int i = 0; i < fa->GetShape()->GetChildCount(); ++i)
+                for (b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext())
+                    for (int j = 0; j < fb->GetShape()->GetChildCount(); ++j)
+                        if (Overlap(fa->GetAABB(i), fb->GetAABB(j))) return true;
+        return false;
+    }
+    // Box2D checks a contact only while one of its bodies is awake (and not static); it stays
+    // as it was otherwise. A body that did not move since the last step
+    // does not change whether its contacts touch.
+    static bool ActiveInStep(const b2Body* b) {
+        return b->GetType() != b2_staticBody && b->IsAwake();
+    }
+    // Whether Box2D's check of this contact could change it now: it touches (and may stop), its
+    // bounds no longer meet (Box2D drops it), or the shapes' bounds meet (it may begin).
+    bool MayChange(b2Contact* c) const {
+        if (c->IsTouching()) return true;
+        const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+        const b2AABB& a = c->GetFixtureA()->GetAABB(c->GetChildIndexA());
+        const b2AABB& b = c->GetFixtureB()->GetAABB(c->GetChildIndexB());
+        // A fixture's bounds are the first field of its broad-phase proxy.
+        int proxyA = reinterpret_cast<const b2FixtureProxy*>(&a)->proxyId;
+        int proxyB = reinterpret_cast<const b2FixtureProxy*>(&b)->proxyId;
+        return !bp.TestOverlap(proxyA, proxyB) || Overlap(a, b);
+    }
+    bool MovedSinceStep(b2Body* b) {
+        Entry* e = reinterpret_cast<Entry*>(b->GetUserData().pointer);
+        if (!e) return true;
+        return e->stepPose[b == e->body ? 0 : 1].moved;
+    }
+
+    // Trigger companions sleep through Box2D's step unless one of their contacts may change:
+    // the companion moved or moves, or a body that Box2D would not check (asleep, such as a swept
+    // ball, or static) moved and touches, or may touch, its triggers. Asleep, a companion
+    // costs Box2D nothing (no island, no contact updates), and the trigger reports are the same.
+    std::vector<b2Body*> movers;  // moved, and not checked by Box2D on their own
+    void SettleSensors() {
+        movers.clear();
+        for (const auto& p : entries) {
+            Entry& e = *p;
+            if (!e.body || !e.enabled) continue;
+            b2Body* bodies[2] = {e.body, e.sensorBody};
+            for (int k = 0; k < 2; ++k) {
+                b2Body* b = bodies[k];
+                Entry::StepPose& sp = e.stepPose[k];
+                if (!b) {
+                    sp.known = false;
+                    continue;
+                }
+                b2Vec2 pos = b->GetPosition();
+                float a = b->GetAngle();
+                sp.moved = !sp.known || !(pos == sp.p) || a != sp.a;
+                sp.p = pos;
+                sp.a = a;
+                sp.known = true;
+                if (sp.moved && k == 0 && !ActiveInStep(b)) movers.push_back(b);
+            }
+        }
+        for (const auto& p : entries) {
+            Entry& e = *p;
+            b2Body* s = e.sensorBody;
+            if (!s || !e.body || !e.enabled) continue;
+            bool awake = wakeSensors || e.stepPose[1].moved ||
+                         !(s->GetLinearVelocity() == b2Vec2(0, 0)) || s->GetAngularVelocity() != 0;
+            for (b2ContactEdge* ce = s->GetContactList(); ce && !awake; ce = ce->next)
+                if (!ActiveInStep(ce->other) && MovedSinceStep(ce->other) && MayChange(ce->contact))
+                    awake = true;
+            for (std::size_t i = 0; i < movers.size() && !awake; ++i)
+                if (movers[i] != s && FixturesMayTouch(s, movers[i])) awake = true;
+            if (awake != s->IsAwake()) s->SetAwake(awake);
+        }
+        wakeSensors = false;
+    }
+
+    // Box2D's continuous pass only acts on solid contacts of dynamic bodies that it moves
+    // itself; swept bodies and trigger companions have none, so without such a body it is skipped.
+    bool NeedsContinuous() const {
+        for (const auto& p : entries) {
+            const Entry& e = *p;
+            if (!e.body || !e.enabled || e.swept || e.body->GetType() != b2_dynamicBody) continue;
+            for (const b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext())
+                if (!f->IsSensor()) return true;
+        }
+        return false;
+    }
+
     // After Box2D's step: the swept bodies wake with their new velocity; forces are spent.
     void RestoreSwept() {
         for (const auto& p : entries) {
@@ -823,6 +932,8 @@ void PhysicsWorld::FixedStep(float dt) {
     for (auto& e : m.entries) m.SyncEntry(*e, true, dt);
     m.stepping = true;
     m.SweepBodies(dt);
+    m.SettleSensors();
+    m.world.SetContinuousPhysics(m.NeedsContinuous());
     m.world.Step(dt, kVelocityIterations, kPositionIterations);
     m.RestoreSwept();
     m.stepping = false;

@@ -246,6 +246,71 @@ TEST_F(PhysicsTest, TriggersReportEntryToBothObjects) {
     }
 }
 
+TEST_F(PhysicsTest, StillTriggersReportEveryEntryHoweverLongNothingCameNear) {
+    // A ball bouncing between two far walls crosses a still trigger once each way, with long
+    // quiet spells in between; the trigger reports every entry (inside: the ball's circle meets
+    // the box after the step). Balls never meet balls, so the world sweeps them itself.
+    world->IgnoreLayerCollision(kBallLayer, kBallLayer, true);
+    GameObject* zone = Box("zone", {0, 0}, {0.4f, 2}, 0, true);
+    Box("left", {-8, 0}, {0.2f, 4});
+    Box("right", {8, 0}, {0.2f, 4});
+    GameObject* ball = Ball("ball", {-1, 0.5f}, {5, 0});
+    auto* onZone = zone->AddComponent<Recorder>();
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    int expected = 0;
+    bool wasInside = false;
+    auto track = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            Step();
+            bool inside = std::fabs(Pos(ball).x) < 0.2f + 0.1f;
+            if (inside && !wasInside) ++expected;
+            wasInside = inside;
+        }
+    };
+    track(1000);
+    EXPECT_GE(expected, 5);
+    EXPECT_EQ(static_cast<int>(onZone->triggers.size()), expected);
+
+    // Put still far away for a while, then moved into the trigger and out again by its
+    // transform: one entry each time in, none while it rests inside.
+    rb->SetVelocity({0, 0});
+    ball->transform()->SetPosition(Vec2{5, 0});
+    Step(100);
+    std::size_t before = onZone->triggers.size();
+    for (int round = 0; round < 2; ++round) {
+        ball->transform()->SetPosition(Vec2{0.1f, 0});
+        Step(20);
+        ball->transform()->SetPosition(Vec2{3, 0});
+        Step(20);
+    }
+    EXPECT_EQ(onZone->triggers.size(), before + 2);
+    // Out by a hair (its bounds no longer meet the trigger's, the broad phase's still do) and
+    // back in: two entries again.
+    for (int round = 0; round < 2; ++round) {
+        ball->transform()->SetPosition(Vec2{0.1f, 0});
+        Step(20);
+        ball->transform()->SetPosition(Vec2{0.2f + 0.1f + 0.05f, 0});
+        Step(20);
+    }
+    EXPECT_EQ(onZone->triggers.size(), before + 4);
+
+    // A trigger switched off and on again where the still ball rests reports it again, as does
+    // a ball that starts moving inside it and leaves and comes back.
+    ball->transform()->SetPosition(Vec2{0.1f, 0});
+    Step(20);
+    before = onZone->triggers.size();
+    zone->SetActive(false);
+    Step(5);
+    zone->SetActive(true);
+    Step(5);
+    EXPECT_EQ(onZone->triggers.size(), before + 1);
+    rb->SetVelocity({0, 3});  // out of the top of the box, off the top wall of nothing: turn it back
+    Step(40);
+    rb->SetVelocity({0, -3});
+    Step(40);
+    EXPECT_EQ(onZone->triggers.size(), before + 2);
+}
+
 TEST_F(PhysicsTest, RaycastReturnsTheClosestSolidHitOnTheMaskedLayers) {
     Box("trigger", {1, 0}, {0.5f, 2}, 10, true);
     GameObject* near = Box("near", {2, 0}, {1, 1}, 11);
