@@ -681,7 +681,7 @@ TEST(SurfaceBlend, LayersPaintedAtOnceMatchFillsOneByOne) {
         layers.push_back(r);
         surface_blend::Fill(b, {0, 0, w, h}, r.rect, (r.argb << 8) | 255u);
     }
-    surface_blend::FillLayers(a, layers.data(), int(layers.size()));
+    surface_blend::FillLayers(a, {0, 0, w, h}, layers.data(), int(layers.size()));
     EXPECT_EQ(once, oneByOne);
 }
 
