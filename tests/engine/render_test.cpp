@@ -728,3 +728,29 @@ TEST(RenderOffscreen, BackdropLayersBlendInTurn) {
         EXPECT_TRUE(Near(o.At(img, c.at), c.want, 1))
             << "at " << c.at.x << "," << c.at.y << ": " << o.At(img, c.at) << " not " << c.want;
 }
+
+// A full text cache frees the texts drawn longest ago, and keeps one drawn now and then.
+TEST(TextCache, AFullCacheFreesTheTextsDrawnLongestAgo) {
+    std::unique_ptr<RenderBackend> b = RenderBackend::CreateOffscreen(64, 64);
+    ASSERT_TRUE(b);
+    TextCache& cache = b->textCache();
+    auto get = [&](const std::string& s) { return cache.Get(s, 10, false, 0, 0, TextAlign::Left); };
+    const TextTexture* kept = get("kept");
+    ASSERT_NE(kept, nullptr);
+    const int n = int(TextCache::kMaxEntries) + 40;
+    for (int i = 0; i < n; ++i) {
+        get(std::to_string(i));
+        if (i % 100 == 0) {
+            get("kept");
+            cache.EndFrame();
+        }
+    }
+    cache.EndFrame();
+    EXPECT_EQ(cache.size(), TextCache::kMaxEntries);
+    const TextTexture* last = get(std::to_string(n - 1));
+    EXPECT_EQ(get("kept"), kept) << "drawn lately, so still there";
+    EXPECT_EQ(cache.size(), TextCache::kMaxEntries) << "the newest were kept too";
+    EXPECT_NE(last, nullptr);
+    get("0");  // among the oldest: rendered again
+    EXPECT_EQ(cache.size(), TextCache::kMaxEntries + 1);
+}
