@@ -167,23 +167,86 @@ struct RenderContext::Impl {
     }
 
     // Opaque fills not yet painted (offscreen only), bottom first. A run of backdrop layers,
-    // translucent ones over opaque ones included, is folded into these and painted in one pass
-    // when anything else is drawn.
+    // translucent ones over opaque ones included, is folded into these and painted in one pass.
     std::vector<SolidRect> pending;
     static constexpr std::size_t kMaxPending = 64;
 
-    // Before writing into the surface: everything queued so far must be on it.
-    void Settle() {
-        FlushGeometry();
-        PaintPending();
-        SDL_RenderFlush(r);
+    // What is drawn into the surface is recorded, then done band by band of rows, each band
+    // small enough to stay in the processor's cache while every drawing over it is done (the
+    // picture itself is several times larger): each pixel goes to memory and back once.
+    struct SurfaceOp {
+        enum Kind : std::uint8_t { Mask, Fill, Layers } kind = Mask;
+        int y0 = 0, y1 = 0;  // the rows it touches
+        BlendRect clip;
+        int x = 0, y = 0;
+        const BlendMask* mask = nullptr;  // kept by the caches until the frame has ended
+        Uint32 rgba = 0;
+        BlendRect rect;
+        std::uint32_t first = 0, count = 0;  // layers, in `layers`
+    };
+    std::vector<SurfaceOp> ops;
+    std::vector<SolidRect> layers;
+
+    // Before writing into the surface: the triangles queued so far must come first.
+    void Settle() { FlushGeometry(); }
+
+    void KeepPending() {
+        if (pending.empty()) return;
+        SurfaceOp op;
+        op.kind = SurfaceOp::Layers;
+        op.y0 = 0;
+        op.y1 = target.height;
+        op.first = std::uint32_t(layers.size());
+        op.count = std::uint32_t(pending.size());
+        layers.insert(layers.end(), pending.begin(), pending.end());
+        pending.clear();
+        ops.push_back(op);
     }
 
-    void PaintPending() {
-        if (pending.empty()) return;
-        SDL_RenderFlush(r);  // what the renderer drew before them lies under them
-        surface_blend::FillLayers(target, pending.data(), int(pending.size()));
-        pending.clear();
+    void RecordMask(int x, int y, const BlendMask& mask, Uint32 rgba) {
+        Settle();
+        KeepPending();
+        SurfaceOp op;
+        op.kind = SurfaceOp::Mask;
+        op.clip = surfaceClip;
+        op.x = x;
+        op.y = y;
+        op.mask = &mask;
+        op.rgba = rgba;
+        op.y0 = std::max(y, surfaceClip.y);
+        op.y1 = std::min(y + mask.height, surfaceClip.y + surfaceClip.h);
+        if (op.y1 > op.y0) ops.push_back(op);
+    }
+
+    // Does everything recorded, band by band.
+    void Execute() {
+        KeepPending();
+        if (ops.empty()) return;
+        SDL_RenderFlush(r);  // what the renderer drew before lies under it
+        const int rows = std::clamp(int((256u << 10) / unsigned(std::max(target.pitch, 1))), 16,
+                                    std::max(16, target.height));
+        for (int y0 = 0; y0 < target.height; y0 += rows) {
+            const int y1 = std::min(target.height, y0 + rows);
+            const BlendRect band{0, y0, target.width, y1 - y0};
+            for (const SurfaceOp& op : ops) {
+                if (op.y1 <= y0 || op.y0 >= y1) continue;
+                switch (op.kind) {
+                    case SurfaceOp::Mask:
+                        surface_blend::Draw(target, Overlap(op.clip, band), op.x, op.y, *op.mask,
+                                            op.rgba);
+                        break;
+                    case SurfaceOp::Fill:
+                        surface_blend::Fill(target, Overlap(op.clip, band), op.rect, op.rgba);
+                        break;
+                    case SurfaceOp::Layers:
+                        surface_blend::FillLayers(target, band, layers.data() + op.first,
+                                                  int(op.count));
+                        break;
+                }
+            }
+        }
+        ops.clear();
+        layers.clear();
     }
 
     // A filled rectangle in surface pixels (straight RGBA), within the clip.
@@ -194,7 +257,7 @@ struct RenderContext::Impl {
         if (clipped.w <= 0 || clipped.h <= 0) return;
         FlushGeometry();  // what the renderer still holds lies under this fill
         if (a == 255) {
-            if (pending.size() >= kMaxPending) Settle();
+            if (pending.size() >= kMaxPending) KeepPending();
             pending.push_back({clipped, 0xff000000u | (rgba >> 8)});
             return;
         }
@@ -211,8 +274,15 @@ struct RenderContext::Impl {
                 return;
             }
         }
-        Settle();
-        surface_blend::Fill(target, surfaceClip, rect, rgba);
+        KeepPending();
+        SurfaceOp op;
+        op.kind = SurfaceOp::Fill;
+        op.clip = surfaceClip;
+        op.rect = rect;
+        op.rgba = rgba;
+        op.y0 = clipped.y;
+        op.y1 = clipped.y + clipped.h;
+        ops.push_back(op);
     }
 
     BlendRect Clipped(BlendRect r) const {
@@ -254,7 +324,7 @@ struct RenderContext::Impl {
 
     void Use(SDL_Texture* t) {
         if (t != texture) {
-            Flush();
+            FlushGeometry();
             texture = t;
         }
     }
@@ -276,7 +346,7 @@ struct RenderContext::Impl {
     // Switches between drawing without blending (solid colours) and with it.
     void Opaque(bool on) {
         if (on == opaque) return;
-        Flush();
+        FlushGeometry();
         opaque = on;
         SDL_SetRenderDrawBlendMode(r, on ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
@@ -284,7 +354,7 @@ struct RenderContext::Impl {
     // Hands the queued triangles to the renderer.
     void FlushGeometry() {
         if (!idx.empty()) {
-            PaintPending();  // they go over the pending fills
+            Execute();  // they go over what was drawn into the surface so far
             SDL_RenderGeometry(r, texture, verts.data(), int(verts.size()), idx.data(),
                                int(idx.size()));
         }
@@ -294,7 +364,7 @@ struct RenderContext::Impl {
 
     void Flush() {
         FlushGeometry();
-        PaintPending();
+        Execute();
     }
 
     // A strip between two rings of equal length (closed or open).
@@ -443,8 +513,7 @@ struct RenderContext::Impl {
         const int left = int(std::lround(c.x - baked->width * 0.5f));
         const int top = int(std::lround(c.y - baked->height * 0.5f));
         if (surface) {
-            Settle();
-            surface_blend::Draw(target, surfaceClip, view.x + left, view.y + top, baked->mask, rgba);
+            RecordMask(view.x + left, view.y + top, baked->mask, rgba);
             return true;
         }
         Flush();
@@ -784,18 +853,16 @@ void RenderContext::DrawText(const TextDraw& d) {
              p3 = P(0, float(tex.height));
         if (upright) {
             // Pixel for pixel: a plain copy lands on the same pixels in every back end.
-            I.Flush();
             SDL_Color c = ToSdl(col);
             // Near enough the wanted size to show at the rendered size, anchored the same way.
             SDL_Rect dst{int(std::lround(origin.x - ax - grow)),
                          int(std::lround(origin.y - midY - grow)), tex.width, tex.height};
             if (I.surface && tex.mask.width == tex.width && tex.mask.height == tex.height) {
-                I.Settle();
                 Uint32 rgba = (Uint32(c.r) << 24) | (Uint32(c.g) << 16) | (Uint32(c.b) << 8) | c.a;
-                surface_blend::Draw(I.target, I.surfaceClip, I.view.x + dst.x, I.view.y + dst.y,
-                                    tex.mask, rgba);
+                I.RecordMask(I.view.x + dst.x, I.view.y + dst.y, tex.mask, rgba);
                 return;
             }
+            I.Flush();
             SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex.texture, c.a);
             SDL_RenderCopy(I.r, tex.texture, nullptr, &dst);

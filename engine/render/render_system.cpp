@@ -83,28 +83,42 @@ void RenderSystem::DrawScene(RenderBackend& target) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     Scene* scene = Scene::Current();
-    std::vector<Renderer*> list, inset;
+    // Sorted by (layer, order, creation) held beside each renderer, not read through it.
+    struct Entry {
+        int layer, order;
+        std::uint64_t creation;
+        Renderer* rd;
+        bool operator<(const Entry& o) const {
+            if (layer != o.layer) return layer < o.layer;
+            if (order != o.order) return order < o.order;
+            return creation < o.creation;
+        }
+    };
+    std::vector<Entry> list, inset;
     if (scene) {
-        for (Renderer* rd : Renderer::All()) {
+        // Most renderers are switched off (pooled objects): the walk is mostly waiting for
+        // memory, so each renderer, and then its object, is fetched some steps ahead.
+        const std::vector<Renderer*>& all = Renderer::All();
+        constexpr std::size_t kAhead = 16, kObjectAhead = 8;
+        for (std::size_t i = 0, n = all.size(); i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(all[i + kAhead]);
+            if (i + kObjectAhead < n) __builtin_prefetch(all[i + kObjectAhead]->gameObject());
+            Renderer* rd = all[i];
             GameObject* go = rd->gameObject();
             if (!go || go->scene() != scene || go->destroyed() || !rd->isActiveAndEnabled())
                 continue;
-            if (rd->sortingLayer == SortingLayer::BottomInset) inset.push_back(rd);
-            else list.push_back(rd);
+            Entry e{rd->sortingLayer, rd->sortingOrder, rd->creationIndex(), rd};
+            (rd->sortingLayer == SortingLayer::BottomInset ? inset : list).push_back(e);
         }
     }
-    auto order = [](const Renderer* a, const Renderer* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationIndex() < b->creationIndex();
-    };
-    std::sort(list.begin(), list.end(), order);
+    std::sort(list.begin(), list.end());
     {
         RenderContext ctx(target, cam);
         ctx.Clear(bg);
         ClipSet clips;
         if (ClipRegion::Any()) clips.Build(scene);
-        for (Renderer* rd : list) {
+        for (const Entry& e : list) {
+            Renderer* rd = e.rd;
             if (!clips.empty()) {
                 WorldRect clip;
                 if (clips.For(rd->gameObject(), clip)) {
@@ -126,9 +140,9 @@ void RenderSystem::DrawScene(RenderBackend& target) {
         SDL_RenderFillRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         if (!inset.empty()) {
-            std::sort(inset.begin(), inset.end(), order);
+            std::sort(inset.begin(), inset.end());
             RenderContext ctx(target, insetCentre, cam ? cam->pixelsPerUnit() : vp.h / 10.f, strip.w, strip.h);
-            for (Renderer* rd : inset) rd->Render(ctx);
+            for (const Entry& e : inset) e.rd->Render(ctx);
             ctx.Flush();
         }
     }

@@ -298,14 +298,13 @@ void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::ui
     }
 }
 
-void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count) {
-    const BlendRect all{0, 0, dst.width, dst.height};
+void FillLayers(const BlendTarget& dst, const BlendRect& clip, const SolidRect* rects, int count) {
     std::vector<SolidRect> layers;
     std::vector<int> edges;
     layers.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         BlendRect r = rects[i].rect;
-        if (!Intersect(dst, all, r)) continue;
+        if (!Intersect(dst, clip, r)) continue;
         layers.push_back({r, rects[i].argb});
         edges.push_back(r.y);
         edges.push_back(r.y + r.h);

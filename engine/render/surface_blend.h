@@ -51,9 +51,9 @@ void Draw(const BlendTarget& dst, const BlendRect& clip, int x, int y, const Ble
           std::uint32_t rgba);
 // Fills the rectangle with a straight RGBA colour, blended unless it is opaque.
 void Fill(const BlendTarget& dst, const BlendRect& clip, BlendRect rect, std::uint32_t rgba);
-// Paints opaque rectangles as if one after the other (each later one on top), writing every
-// pixel once: a backdrop of several layers costs one pass over the picture.
-void FillLayers(const BlendTarget& dst, const SolidRect* rects, int count);
+// Paints opaque rectangles as if one after the other (each later one on top), within the clip,
+// writing every pixel once: a backdrop of several layers costs one pass over the picture.
+void FillLayers(const BlendTarget& dst, const BlendRect& clip, const SolidRect* rects, int count);
 // Blending eight pixels at a time (AVX2) where the processor has it, else four (SSE2); on by
 // default where available. Returns whether the wide path is now in use.
 bool SetWideBlending(bool on);

@@ -92,7 +92,7 @@ TextCache::~TextCache() {
 void TextCache::Free(Entry& e) {
     if (e.text.texture) SDL_DestroyTexture(e.text.texture);
     lru_.erase(e.lru);
-    entries_.erase(*e.key);
+    entries_.erase(entries_.find(*e.key));  // by position: the key lives in the entry
 }
 
 const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool bold, int outline,

@@ -650,7 +650,7 @@ TEST(SurfaceBlend, MatchesSourceOverOfStraightColours) {
                             << "channel " << sh << " at " << x << "," << y;
                     }
                 };
-                for (int y = 3; y < h; ++y)
+                for (int y = 3; y < 3 + mh; ++y)
                     for (int x = 2; x < 2 + mw; ++x) {
                         const bool inside = x < clip.w && y < clip.h;
                         const double c = cov[std::size_t(y - 3) * mw + (x - 2)] / 255.0;
@@ -681,7 +681,7 @@ TEST(SurfaceBlend, LayersPaintedAtOnceMatchFillsOneByOne) {
         layers.push_back(r);
         surface_blend::Fill(b, {0, 0, w, h}, r.rect, (r.argb << 8) | 255u);
     }
-    surface_blend::FillLayers(a, layers.data(), int(layers.size()));
+    surface_blend::FillLayers(a, {0, 0, w, h}, layers.data(), int(layers.size()));
     EXPECT_EQ(once, oneByOne);
 }
 
@@ -727,4 +727,30 @@ TEST(RenderOffscreen, BackdropLayersBlendInTurn) {
     for (const Case& c : cases)
         EXPECT_TRUE(Near(o.At(img, c.at), c.want, 1))
             << "at " << c.at.x << "," << c.at.y << ": " << o.At(img, c.at) << " not " << c.want;
+}
+
+// A full text cache frees the texts drawn longest ago, and keeps one drawn now and then.
+TEST(TextCache, AFullCacheFreesTheTextsDrawnLongestAgo) {
+    std::unique_ptr<RenderBackend> b = RenderBackend::CreateOffscreen(64, 64);
+    ASSERT_TRUE(b);
+    TextCache& cache = b->textCache();
+    auto get = [&](const std::string& s) { return cache.Get(s, 10, false, 0, 0, TextAlign::Left); };
+    const TextTexture* kept = get("kept");
+    ASSERT_NE(kept, nullptr);
+    const int n = int(TextCache::kMaxEntries) + 40;
+    for (int i = 0; i < n; ++i) {
+        get(std::to_string(i));
+        if (i % 100 == 0) {
+            get("kept");
+            cache.EndFrame();
+        }
+    }
+    cache.EndFrame();
+    EXPECT_EQ(cache.size(), TextCache::kMaxEntries);
+    const TextTexture* last = get(std::to_string(n - 1));
+    EXPECT_EQ(get("kept"), kept) << "drawn lately, so still there";
+    EXPECT_EQ(cache.size(), TextCache::kMaxEntries) << "the newest were kept too";
+    EXPECT_NE(last, nullptr);
+    get("0");  // among the oldest: rendered again
+    EXPECT_EQ(cache.size(), TextCache::kMaxEntries + 1);
 }
