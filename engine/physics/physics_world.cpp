@@ -120,6 +120,19 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     b2World world{b2Vec2(0.f, -9.81f)};
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Entry>> entries;
+    // The entries with a body switched on, in the order of entries (most pooled objects are
+    // off); rebuilt when an entry gains, loses or switches a body.
+    std::vector<Entry*> active;
+    bool activeStale = true;
+    const std::vector<Entry*>& Active() {
+        if (activeStale) {
+            active.clear();
+            for (const auto& p : entries)
+                if (p->body && p->enabled) active.push_back(p.get());
+            activeStale = false;
+        }
+        return active;
+    }
     std::unordered_map<GameObject*, Entry*> byObject;
     std::array<unsigned, 32> matrix;
     std::vector<ContactEvent> events;
@@ -200,6 +213,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         e->id = go->id();
         Entry* raw = e.get();
         entries.push_back(std::move(e));
+        activeStale = true;
         byObject[go] = raw;
         if (!scene) scene = go->scene();
         return raw;
@@ -236,12 +250,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         e.sensorBody = nullptr;
         e.body = nullptr;
         e.enabled = false;
+        activeStale = true;
     }
 
     void Remove(Entry* e) {
         FreeBodies(*e);
         byObject.erase(e->go);
         std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+        activeStale = true;
     }
 
     // Whether the cached world pose and scale still hold; reads them again when not.
@@ -487,6 +503,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void Refresh(Entry* e) {
         syncStale = true;
         wakeSensors = true;
+        activeStale = true;
         if (world.IsLocked()) {
             pending.push_back(e->go);
             return;
@@ -664,9 +681,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     // The fastest a non-static body other than a swept one moves in this step.
-    float FastestObstacle(float dt) const {
+    float FastestObstacle(float dt) {
         float most = 0;
-        for (const auto& p : entries) {
+        for (Entry* p : Active()) {
             const Entry& e = *p;
             if (!e.body || !e.enabled || e.swept || e.body->GetType() == b2_staticBody) continue;
             most = std::max(most, e.body->GetLinearVelocity().Length() * dt);
@@ -686,7 +703,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // these bodies held still, so it only reports their triggers.
     void SweepBodies(float dt) {
         float reach = -1;
-        for (const auto& p : entries) {
+        for (Entry* p : Active()) {
             Entry& e = *p;
             if (!e.swept || !e.body || !e.enabled || !e.sweptFixture) continue;
             if (reach < 0) reach = FastestObstacle(dt);
@@ -857,7 +874,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     void SettleSensors() {
         movers.clear();
         needsContinuous = false;
-        for (const auto& p : entries) {
+        for (Entry* p : Active()) {
             Entry& e = *p;
             if (!e.body || !e.enabled) continue;
             b2Body* bodies[2] = {e.body, e.sensorBody};
@@ -887,7 +904,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                         if (!f->IsSensor()) needsContinuous = true;
             }
         }
-        for (const auto& p : entries) {
+        for (Entry* p : Active()) {
             Entry& e = *p;
             b2Body* s = e.sensorBody;
             if (!s || !e.body || !e.enabled) continue;
@@ -999,7 +1016,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0)) return;
     Impl& m = *impl_;
     m.RunPending();
-    for (auto& e : m.entries) m.SyncEntry(*e, true, dt);
+    for (Entry* e : m.Active()) m.SyncEntry(*e, true, dt);
     m.stepping = true;
     m.SweepBodies(dt);
     m.SettleSensors();
@@ -1010,7 +1027,7 @@ void PhysicsWorld::FixedStep(float dt) {
     m.RestoreSwept();
     m.stepping = false;
     m.RunPending();
-    for (auto& e : m.entries) m.WriteBack(*e);
+    for (Entry* e : m.Active()) m.WriteBack(*e);
     m.syncStale = true;
     m.Deliver();
 }
@@ -1023,7 +1040,7 @@ void PhysicsWorld::SyncTransforms() {
         m.syncedChanges == Transform::ChangeCount() && m.syncedFrame == Time::frameCount())
         return;
     m.RunPending();
-    for (auto& e : m.entries) m.SyncEntry(*e, false, Time::fixedDeltaTime);
+    for (Entry* e : m.Active()) m.SyncEntry(*e, false, Time::fixedDeltaTime);
     m.syncStale = false;
     m.syncedChanges = Transform::ChangeCount();
     m.syncedFrame = Time::frameCount();
