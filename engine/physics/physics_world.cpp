@@ -1097,25 +1097,37 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     b2Vec2 p2 = p1 + (distance / len) * ToB2(direction);
     if ((p2 - p1).LengthSquared() <= 0) return hit;
 
-    struct Callback : b2RayCastCallback {
+    // Box2D's world ray cast, with the shapes this query ignores (triggers, other layers) left
+    // out before their shape is cast against: the tree is walked the same way and the same
+    // closest hit comes out.
+    struct Callback {
+        const b2BroadPhase* broadPhase;
         unsigned mask;
         b2Fixture* best = nullptr;
         b2Vec2 point, normal;
         float fraction = 1;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* f = proxy->fixture;
             Collider2D* c = Impl::ColliderOf(f);
             Entry* e = Impl::EntryOf(f);
-            if (!c || !e || f->IsSensor()) return -1;
-            if (!((mask >> e->layer) & 1u)) return -1;
+            if (!c || !e || f->IsSensor() || !((mask >> e->layer) & 1u)) return -1;
+            b2RayCastOutput output;
+            if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
             best = f;
-            point = p;
-            normal = n;
-            fraction = frac;
-            return frac;
+            fraction = output.fraction;
+            point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            normal = output.normal;
+            return fraction;
         }
     } cb;
+    cb.broadPhase = &impl_->world.GetContactManager().m_broadPhase;
     cb.mask = static_cast<unsigned>(layerMask);
-    impl_->world.RayCast(&cb, p1, p2);
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    cb.broadPhase->RayCast(&cb, input);
     if (!cb.best) return hit;
     Collider2D* c = Impl::ColliderOf(cb.best);
     hit.collider = c;
