@@ -94,6 +94,10 @@ struct Entry {
         bool moved = true;
     };
     StepPose stepPose[2];  // [0] body, [1] sensorBody
+    // The companion was put where the still body is, and stayed there still since.
+    bool sensorSettled = false;
+    b2Vec2 sensorSettledPos{0, 0};
+    float sensorSettledAngle = 0;
     // The transform's world pose and scale as last read, good while its change stamp stays at
     // or below poseStamp (most bodies do not move in most steps).
     bool poseKnown = false;
@@ -491,7 +495,29 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
 
+    // Puts the companion where its kinematic body is. Doing so again while both stay still
+    // changes nothing in Box2D, unless a change elsewhere still waits for its search for new
+    // contacts (which any placing starts); then it is done as before.
+    void FollowStill(Entry& e) {
+        b2Body* b = e.body;
+        b2Body* s = e.sensorBody;
+        b2Vec2 p = b->GetPosition();
+        float a = b->GetAngle();
+        b2Vec2 v = b->GetLinearVelocity();
+        bool still = v == b2Vec2(0, 0);
+        if (e.sensorSettled && still && !wakeSensors && p == e.sensorSettledPos &&
+            a == e.sensorSettledAngle && s->GetPosition() == p && s->GetAngle() == a &&
+            s->GetLinearVelocity() == b2Vec2(0, 0))
+            return;
+        s->SetTransform(p, a);
+        s->SetLinearVelocity(v);
+        e.sensorSettled = still;
+        e.sensorSettledPos = p;
+        e.sensorSettledAngle = a;
+    }
+
     void PlaceAt(Entry& e, b2Vec2 pos, float angle) {
+        e.sensorSettled = false;
         e.body->SetTransform(pos, angle);
         if (e.sensorBody) e.sensorBody->SetTransform(pos, angle);
         e.bPos = pos;
@@ -606,6 +632,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                     // A query sees the transform now; the step still sweeps from bPos.
                     b->SetTransform(pos, angle);
                     if (e.sensorBody) e.sensorBody->SetTransform(pos, angle);
+                    e.sensorSettled = false;
                     if (forStep) PlaceAt(e, pos, angle);
                 }
                 e.tPos = tPos;
@@ -619,10 +646,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             float da = angle - e.bAngle;
             if (SamePose(pos, angle, e.bPos, e.bAngle)) {
                 // Not moved by the transform; keep the body where its own velocity took it.
-                if (e.sensorBody) {
-                    e.sensorBody->SetTransform(b->GetPosition(), b->GetAngle());
-                    e.sensorBody->SetLinearVelocity(b->GetLinearVelocity());
-                }
+                if (e.sensorBody) FollowStill(e);
                 return;
             }
             if (d.Length() > kMaxSweep || std::fabs(da) > kMaxSweepAngle) {
@@ -633,6 +657,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 b->SetTransform(e.bPos, e.bAngle);
             e.savedVelocity = b->GetLinearVelocity();
             e.savedAngularVelocity = b->GetAngularVelocity();
+            e.sensorSettled = false;
             b2Vec2 v = (1.f / dt) * d;
             b->SetLinearVelocity(v);
             b->SetAngularVelocity(da / dt);
@@ -960,14 +985,16 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         }
         GameObject* go = self->gameObject();
         const auto& comps = go->components();
+        // Only a handler can switch either side off: look again after each call.
+        if (!Alive(ev)) return;
         for (std::size_t i = 0; i < comps.size(); ++i) {
-            if (!Alive(ev)) return;
             Component* c = comps[i].get();
             if (!c->isActiveAndEnabled()) continue;
             if (ev.trigger)
                 c->OnTriggerEnter2D(other);
             else
                 c->OnCollisionEnter2D(col);
+            if (!Alive(ev)) return;
         }
     }
 
