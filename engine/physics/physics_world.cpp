@@ -880,6 +880,17 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         int proxyB = reinterpret_cast<const b2FixtureProxy*>(&b)->proxyId;
         return !bp.TestOverlap(proxyA, proxyB) || Overlap(a, b);
     }
+    // Touches a dynamic body with solid shapes: Box2D solves them together, and this body's
+    // sleep time decides when that island sleeps, so it is left to Box2D.
+    static bool InIsland(b2Body* b) {
+        for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+            b2Contact* c = ce->contact;
+            if (ce->other->GetType() == b2_dynamicBody && c->IsTouching() &&
+                !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor())
+                return true;
+        }
+        return false;
+    }
     bool MovedSinceStep(b2Body* b) {
         Entry* e = reinterpret_cast<Entry*>(b->GetUserData().pointer);
         if (!e) return true;
@@ -920,7 +931,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 // A still kinematic body sleeps at once rather than after half a second: awake,
                 // it costs an island every step and changes nothing.
                 if (!sp.moved && !e.driven && b->GetType() == b2_kinematicBody && b->IsAwake() &&
-                    b->GetLinearVelocity() == b2Vec2(0, 0) && b->GetAngularVelocity() == 0)
+                    b->GetLinearVelocity() == b2Vec2(0, 0) && b->GetAngularVelocity() == 0 &&
+                    !InIsland(b))
                     b->SetAwake(false);
                 b2AABB box;
                 if (sp.moved && !ActiveInStep(b) && BoundsOf(b, box)) movers.push_back({b, box});
