@@ -23,6 +23,8 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     ObjectId id() const { return id_; }
+    // The object's place in its scene's handle table (reused once the object is freed).
+    std::uint32_t handle() const { return handle_; }
     Scene* scene() const { return scene_; }
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
@@ -38,6 +40,14 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Asks the processor to start loading the object and its transform (a hint for long walks
+    // over objects; nothing changes).
+    void Prefetch() const {
+        const char* at = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(at);
+        __builtin_prefetch(reinterpret_cast<const char*>(&transform_));
+        __builtin_prefetch(reinterpret_cast<const char*>(&transform_) + sizeof(Transform) - 1);
+    }
     // True once Destroy was called (the object still exists until the end of the frame).
     bool destroyed() const { return destroyPending_; }
 
@@ -90,6 +100,7 @@ private:
 
     Scene* scene_;
     ObjectId id_;
+    std::uint32_t handle_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -56,6 +56,14 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(this, id, std::move(name));
     GameObject* raw = go.get();
     objects_.emplace(id, std::move(go));
+    if (freeHandles_.empty()) {
+        raw->handle_ = static_cast<std::uint32_t>(handles_.size());
+        handles_.push_back({id, raw});
+    } else {
+        raw->handle_ = freeHandles_.back();
+        freeHandles_.pop_back();
+        handles_[raw->handle_] = {id, raw};
+    }
     if (parent) {
         raw->transform_.parent_ = parent->transform();
         parent->transform()->children_.push_back(&raw->transform_);
@@ -68,9 +76,14 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 
 void Scene::Destroy(GameObject* go) {
     if (!go || go->destroyPending_) return;
-    go->destroyPending_ = true;
+    MarkDestroyPending(go);
     for (auto* ch : go->transform()->children()) Destroy(ch->gameObject());
     pendingDestroy_.push_back(go);
+}
+
+void Scene::MarkDestroyPending(GameObject* go) {
+    go->destroyPending_ = true;
+    handles_[go->handle_].go = nullptr;
 }
 
 GameObject* Scene::Resolve(ObjectId id) const {
@@ -316,7 +329,7 @@ void Scene::FreeTree(GameObject* go) {
     // Switch off and destroy children first, then the object itself.
     auto kids = go->transform()->children();
     for (auto* ch : kids) FreeTree(ch->gameObject());
-    go->destroyPending_ = true;
+    MarkDestroyPending(go);
     for (auto& c : go->components_) {
         if (c->live_) {
             c->SetLive(false);
@@ -346,6 +359,8 @@ void Scene::FreeTree(GameObject* go) {
         auto it = objects_.find(go->id());
         graveyard_.push_back(std::move(it->second));
         objects_.erase(it);
+        handles_[go->handle_] = {};
+        freeHandles_.push_back(go->handle_);
     }
 }
 

@@ -49,6 +49,12 @@ public:
     void Destroy(GameObject* go);
     // The object with this id if it exists and is not being destroyed.
     GameObject* Resolve(ObjectId id) const;
+    // The same through the object's handle (GameObject::handle()): one look into a flat table.
+    GameObject* Resolve(ObjectId id, std::uint32_t handle) const {
+        if (handle >= handles_.size()) return nullptr;
+        const Handle& h = handles_[handle];
+        return h.id == id ? h.go : nullptr;
+    }
 
     // By name anywhere in the tree (depth first, inactive objects included), or by a path
     // "Root/Child/Leaf" from a root object when the text holds a '/'.
@@ -134,6 +140,16 @@ private:
     static inline std::uint64_t nextSerial_ = 0;
     std::uint64_t serial_;
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects_;
+    // What a handle stands for: the object's id, and the object while it lives and is not
+    // being destroyed (null from Destroy on). Freed handles are handed out again; a later
+    // object's id never matches an old reference.
+    struct Handle {
+        ObjectId id = 0;
+        GameObject* go = nullptr;
+    };
+    std::vector<Handle> handles_;
+    std::vector<std::uint32_t> freeHandles_;
+    void MarkDestroyPending(GameObject* go);
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once freed
     // One byte per entry of components_: the loops it is live for (LoopFlags; 0 when switched
@@ -191,17 +207,20 @@ class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(GameObject* go)
-        : id_(go ? go->id() : 0), scene_(go && go->scene() ? go->scene()->serial() : 0) {}
+        : id_(go ? go->id() : 0),
+          handle_(go ? go->handle() : 0),
+          scene_(go && go->scene() ? go->scene()->serial() : 0) {}
     GameObject* Get() const {
         if (!id_) return nullptr;
         Scene* s = Scene::FromSerial(scene_);
-        return s ? s->Resolve(id_) : nullptr;
+        return s ? s->Resolve(id_, handle_) : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId id() const { return id_; }
 
 private:
     ObjectId id_ = 0;
+    std::uint32_t handle_ = 0;
     std::uint64_t scene_ = 0;  // serial of the scene
 };
 
@@ -214,6 +233,9 @@ public:
     T* Get() const { return obj_.Get() ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    // Asks the processor to start loading the component (a hint for long walks over
+    // references; the component is not touched and may be gone).
+    void Prefetch() const { __builtin_prefetch(ptr_); }
 
 private:
     ObjectRef obj_;

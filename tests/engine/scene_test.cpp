@@ -395,6 +395,26 @@ TEST(SceneHandles, ReadNullOnceTheirSceneIsGoneEvenIfALaterObjectHasTheSameId) {
     EXPECT_EQ(oldProbe.Get(), nullptr);
 }
 
+TEST(SceneHandles, ReadNullOnceTheirObjectIsFreedEvenIfALaterObjectTakesItsPlace) {
+    Scene scene;
+    Lines j;
+    GameObject* a = scene.CreateObject("A");
+    ObjectRef refA(a);
+    Ref<Probe> probeA = a->AddComponent<Probe>(&j, "A");
+    const std::uint32_t handle = a->handle();
+    scene.Destroy(a);
+    scene.Frame(kDt);  // freed
+    GameObject* b = scene.CreateObject("B");
+    ASSERT_EQ(b->handle(), handle) << "a freed handle is handed out again";
+    EXPECT_EQ(refA.Get(), nullptr);
+    EXPECT_EQ(probeA.Get(), nullptr);
+    EXPECT_EQ(scene.Resolve(refA.id()), nullptr);
+    ObjectRef refB(b);
+    EXPECT_EQ(refB.Get(), b);
+    scene.Destroy(b);
+    EXPECT_EQ(refB.Get(), nullptr) << "null from Destroy on, before the object is freed";
+}
+
 namespace {
 struct LaterSystem : SceneSystem {};
 // Looks for the later system while the scene takes its systems down, last added first.
