@@ -36,6 +36,7 @@ int Prefs::GetInt(KeySlot slot, int fallback) { return Target().GetInt(slot, fal
 void Prefs::SetInt(KeySlot slot, int value) { Target().SetInt(slot, value); }
 float Prefs::GetFloat(KeySlot slot, float fallback) { return Target().GetFloat(slot, fallback); }
 void Prefs::SetFloat(KeySlot slot, float value) { Target().SetFloat(slot, value); }
+void Prefs::Prefetch(KeySlot slot) { Target().Prefetch(slot); }
 std::uint64_t Prefs::StoreSerial() { return Target().serial(); }
 std::vector<std::string> Prefs::Keys() { return Target().Keys(); }
 void Prefs::Save() { Target().Flush(); }

@@ -29,6 +29,7 @@ public:
     static void SetInt(KeySlot slot, int value);
     static float GetFloat(KeySlot slot, float fallback = 0.0f);
     static void SetFloat(KeySlot slot, float value);
+    static void Prefetch(KeySlot slot);  // a loading hint, see Store::Prefetch
     static std::uint64_t StoreSerial();
     // Every key, in no particular order.
     static std::vector<std::string> Keys();

@@ -83,15 +83,6 @@ struct Batch {
     }
 };
 
-bool SameValue(const Value& a, const Value& b) {
-    if (a.index() != b.index()) return false;
-    if (auto* f = std::get_if<float>(&a)) {
-        float g = std::get<float>(b);
-        return std::memcmp(f, &g, sizeof g) == 0;  // -0.0 differs from 0.0; a NaN equals itself
-    }
-    return a == b;
-}
-
 Store* gCurrent = nullptr;
 std::atomic<std::uint64_t> gSerial{0};
 
@@ -268,14 +259,23 @@ std::string Describe(const Value& v) {
 struct Store::Impl {
     std::string path;
     // The values (main thread): one slot per key ever seen, found by key through the index
-    // (whose views point into the slots, which never move).
-    struct Slot {
-        std::string key;
-        Value value;
+    // (whose views point into the key texts, which never move). A slot's state is a cell of
+    // eight bytes in one flat array, so that a walk over thousands of keys (a row step late
+    // in a long game) stays within a few pages of memory instead of one per key; the few
+    // text values are kept beside the cells.
+    struct Cell {
+        std::uint8_t kind = 0;  // the Value alternative held: 0 integer, 1 real, 2 text
         bool present = false;
         bool dirty = false;  // changed since the last hand-over
+        union {
+            int i;
+            float f;
+        } number{};
     };
-    std::deque<Slot> slots;
+    static_assert(sizeof(Cell) == 8);
+    std::vector<Cell> cells;
+    std::deque<std::string> keys;                          // by slot
+    std::unordered_map<std::uint32_t, std::string> texts;  // the text values, by slot
     std::unordered_map<std::string_view, std::uint32_t> index;
     std::size_t presentCount = 0;
     std::vector<std::uint32_t> dirtyList;
@@ -346,48 +346,101 @@ struct Store::Impl {
 
     // ---- values (main thread) ----
 
-    const Slot* Find(std::string_view key) const {
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+    // The slot of a key that holds a value, or kNone.
+    std::uint32_t Find(std::string_view key) const {
         auto it = index.find(key);
-        if (it == index.end()) return nullptr;
-        const Slot& slot = slots[it->second];
-        return slot.present ? &slot : nullptr;
+        if (it == index.end() || !cells[it->second].present) return kNone;
+        return it->second;
     }
 
     std::uint32_t SlotOf(std::string_view key) {
         auto it = index.find(key);
         if (it != index.end()) return it->second;
-        const auto i = static_cast<std::uint32_t>(slots.size());
-        slots.push_back(Slot{std::string(key), 0, false, false});
-        index.emplace(slots.back().key, i);
+        const auto i = static_cast<std::uint32_t>(cells.size());
+        keys.emplace_back(key);
+        cells.emplace_back();
+        index.emplace(keys.back(), i);
         return i;
     }
 
+    // The value slot i holds (it must hold one).
+    Value ValueOf(std::uint32_t i) const {
+        const Cell& c = cells[i];
+        if (c.kind == 0) return c.number.i;
+        if (c.kind == 1) return c.number.f;
+        auto it = texts.find(i);
+        return it == texts.end() ? std::string() : it->second;
+    }
+
     void MarkDirty(std::uint32_t i) {
-        Slot& slot = slots[i];
-        if (!writable || slot.dirty) return;
-        slot.dirty = true;
+        Cell& c = cells[i];
+        if (!writable || c.dirty) return;
+        c.dirty = true;
         dirtyList.push_back(i);
     }
 
-    void Put(std::uint32_t i, Value v) {
-        Slot& slot = slots[i];
-        if (slot.present && SameValue(slot.value, v)) return;
-        slot.value = std::move(v);
-        if (!slot.present) ++presentCount;
-        slot.present = true;
+    void Put(std::uint32_t i, const Value& v) {
+        Cell& c = cells[i];
+        const auto kind = static_cast<std::uint8_t>(v.index());
+        if (c.present && c.kind == kind) {
+            // The same value is no change (-0.0 differs from 0.0; a NaN equals itself).
+            if (kind == 0 && c.number.i == std::get<int>(v)) return;
+            if (kind == 1) {
+                const float f = std::get<float>(v);
+                if (std::memcmp(&c.number.f, &f, sizeof f) == 0) return;
+            }
+            if (kind == 2 && texts[i] == std::get<std::string>(v)) return;
+        }
+        if (c.kind == 2 && kind != 2) texts.erase(i);
+        if (kind == 0) c.number.i = std::get<int>(v);
+        if (kind == 1) c.number.f = std::get<float>(v);
+        if (kind == 2) {
+            c.number.i = 0;
+            texts[i] = std::get<std::string>(v);
+        }
+        c.kind = kind;
+        if (!c.present) ++presentCount;
+        c.present = true;
         MarkDirty(i);
+    }
+    void PutInt(std::uint32_t i, int v) {
+        Cell& c = cells[i];
+        if (c.present && c.kind == 0 && c.number.i == v) return;
+        if (c.kind == 2) Put(i, Value(v));
+        else {
+            c.kind = 0;
+            c.number.i = v;
+            if (!c.present) ++presentCount;
+            c.present = true;
+            MarkDirty(i);
+        }
+    }
+    void PutFloat(std::uint32_t i, float v) {
+        Cell& c = cells[i];
+        if (c.present && c.kind == 1 && std::memcmp(&c.number.f, &v, sizeof v) == 0) return;
+        if (c.kind == 2) Put(i, Value(v));
+        else {
+            c.kind = 1;
+            c.number.f = v;
+            if (!c.present) ++presentCount;
+            c.present = true;
+            MarkDirty(i);
+        }
     }
 
     void Erase(std::string_view key) {
-        auto it = index.find(key);
-        if (it == index.end() || !slots[it->second].present) return;
-        slots[it->second].present = false;
+        const std::uint32_t i = Find(key);
+        if (i == kNone) return;
+        cells[i].present = false;
+        texts.erase(i);
         --presentCount;
-        MarkDirty(it->second);
+        MarkDirty(i);
     }
 
     void DropPending() {
-        for (std::uint32_t i : dirtyList) slots[i].dirty = false;
+        for (std::uint32_t i : dirtyList) cells[i].dirty = false;
         dirtyList.clear();
         clearPending = false;
     }
@@ -543,7 +596,7 @@ struct Store::Impl {
         } else {
             CloseDb();  // everything is read; nothing will be written
         }
-        for (auto& [key, v] : loaded) Put(SlotOf(key), std::move(v));
+        for (auto& [key, v] : loaded) Put(SlotOf(key), v);
         writable = forWriting;
         readOnly = !forWriting;
         return ConnectResult::Ok;
@@ -780,9 +833,9 @@ struct Store::Impl {
             }
             frame.changes.reserve(dirtyList.size());
             for (std::uint32_t i : dirtyList) {
-                Slot& slot = slots[i];
-                slot.dirty = false;
-                frame.changes.emplace_back(&slot.key, slot.present ? std::optional<Value>(slot.value) : std::nullopt);
+                Cell& c = cells[i];
+                c.dirty = false;
+                frame.changes.emplace_back(&keys[i], c.present ? std::optional<Value>(ValueOf(i)) : std::nullopt);
             }
             dirtyList.clear();
             clearPending = false;
@@ -922,10 +975,10 @@ int Store::GetInt(std::string_view key, int fallback) const {
 }
 
 int Store::GetInt(KeySlot slot, int fallback) const {
-    const Impl::Slot& s = impl_->slots[slot.index];
-    if (!s.present) return fallback;
-    const Value& v = s.value;
-    if (auto* i = std::get_if<int>(&v)) return *i;
+    const Impl::Cell& c = impl_->cells[slot.index];
+    if (!c.present) return fallback;
+    if (c.kind == 0) return c.number.i;
+    const Value v = impl_->ValueOf(slot.index);
     std::optional<int> got;
     if (auto* f = std::get_if<float>(&v)) {
         got = RealToInt(*f);
@@ -935,7 +988,7 @@ int Store::GetInt(KeySlot slot, int fallback) const {
         else
             got = RealToInt(std::get<double>(*n));
     }
-    impl_->LogConversion(s.key, v, got ? "the integer " + std::to_string(*got) : "no number");
+    impl_->LogConversion(impl_->keys[slot.index], v, got ? "the integer " + std::to_string(*got) : "no number");
     return got.value_or(fallback);
 }
 
@@ -945,10 +998,10 @@ float Store::GetFloat(std::string_view key, float fallback) const {
 }
 
 float Store::GetFloat(KeySlot slot, float fallback) const {
-    const Impl::Slot& s = impl_->slots[slot.index];
-    if (!s.present) return fallback;
-    const Value& v = s.value;
-    if (auto* f = std::get_if<float>(&v)) return *f;
+    const Impl::Cell& c = impl_->cells[slot.index];
+    if (!c.present) return fallback;
+    if (c.kind == 1) return c.number.f;
+    const Value v = impl_->ValueOf(slot.index);
     std::optional<float> got;
     if (auto* i = std::get_if<int>(&v)) {
         got = static_cast<float>(*i);
@@ -958,14 +1011,14 @@ float Store::GetFloat(KeySlot slot, float fallback) const {
         else
             got = static_cast<float>(std::get<double>(*n));
     }
-    impl_->LogConversion(s.key, v, got ? "the real " + RealText(*got) : "no number");
+    impl_->LogConversion(impl_->keys[slot.index], v, got ? "the real " + RealText(*got) : "no number");
     return got.value_or(fallback);
 }
 
 std::string Store::GetString(std::string_view key, std::string_view fallback) const {
-    const Impl::Slot* s = impl_->Find(key);
-    if (!s) return std::string(fallback);
-    const Value& v = s->value;
+    const std::uint32_t i = impl_->Find(key);
+    if (i == Impl::kNone) return std::string(fallback);
+    const Value v = impl_->ValueOf(i);
     if (auto* t = std::get_if<std::string>(&v)) return *t;
     std::string got = std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : RealText(std::get<float>(v));
     impl_->LogConversion(key, v, "the text '" + got + "'");
@@ -973,28 +1026,28 @@ std::string Store::GetString(std::string_view key, std::string_view fallback) co
 }
 
 PrefKind Store::KindOf(std::string_view key) const {
-    const Impl::Slot* s = impl_->Find(key);
-    if (!s) return PrefKind::None;
-    switch (s->value.index()) {
+    const std::uint32_t i = impl_->Find(key);
+    if (i == Impl::kNone) return PrefKind::None;
+    switch (impl_->cells[i].kind) {
         case 0: return PrefKind::Int;
         case 1: return PrefKind::Float;
         default: return PrefKind::String;
     }
 }
 
-bool Store::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
+bool Store::HasKey(std::string_view key) const { return impl_->Find(key) != Impl::kNone; }
 std::size_t Store::size() const { return impl_->presentCount; }
 
 std::vector<std::string> Store::Keys() const {
     std::vector<std::string> out;
     out.reserve(impl_->presentCount);
-    for (const auto& s : impl_->slots)
-        if (s.present) out.push_back(s.key);
+    for (std::size_t i = 0; i < impl_->cells.size(); ++i)
+        if (impl_->cells[i].present) out.push_back(impl_->keys[i]);
     return out;
 }
 
-void Store::SetInt(std::string_view key, int value) { impl_->Put(impl_->SlotOf(key), value); }
-void Store::SetFloat(std::string_view key, float value) { impl_->Put(impl_->SlotOf(key), value); }
+void Store::SetInt(std::string_view key, int value) { impl_->PutInt(impl_->SlotOf(key), value); }
+void Store::SetFloat(std::string_view key, float value) { impl_->PutFloat(impl_->SlotOf(key), value); }
 void Store::SetString(std::string_view key, std::string_view value) {
     impl_->Put(impl_->SlotOf(key), std::string(value));
 }
@@ -1002,14 +1055,18 @@ void Store::DeleteKey(std::string_view key) { impl_->Erase(key); }
 
 void Store::DeleteAll() {
     impl_->DropPending();
-    for (auto& s : impl_->slots) s.present = false;
+    for (auto& c : impl_->cells) c.present = false;
+    impl_->texts.clear();
     impl_->presentCount = 0;
     if (impl_->writable) impl_->clearPending = true;
 }
 
 KeySlot Store::SlotOf(std::string_view key) { return KeySlot{impl_->SlotOf(key)}; }
-void Store::SetInt(KeySlot slot, int value) { impl_->Put(slot.index, value); }
-void Store::SetFloat(KeySlot slot, float value) { impl_->Put(slot.index, value); }
+void Store::SetInt(KeySlot slot, int value) { impl_->PutInt(slot.index, value); }
+void Store::SetFloat(KeySlot slot, float value) { impl_->PutFloat(slot.index, value); }
+void Store::Prefetch(KeySlot slot) const {
+    if (slot.index < impl_->cells.size()) __builtin_prefetch(&impl_->cells[slot.index], 1);
+}
 std::uint64_t Store::serial() const { return impl_->serial; }
 
 void Store::CommitInBackground() {

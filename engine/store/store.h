@@ -91,6 +91,9 @@ public:
     float GetFloat(KeySlot slot, float fallback = 0.0f) const;
     void SetInt(KeySlot slot, int value);
     void SetFloat(KeySlot slot, float value);
+    // Asks the processor to start loading the slot (a hint a few steps ahead of its Get or
+    // Set in a long walk; nothing changes).
+    void Prefetch(KeySlot slot) const;
     // Tells stores apart (slots of one store mean nothing in another).
     std::uint64_t serial() const;
 

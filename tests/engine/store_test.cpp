@@ -156,6 +156,39 @@ TEST_F(StoreTest, ValuesStoredInAnotherFormAreReadByConversionAndLogged) {
     EXPECT_EQ(Store::Open(path_)->KindOf("BestScore"), PrefKind::Int);
 }
 
+TEST_F(StoreTest, AKeyThatChangesKindReadsAndSavesItsLatestValue) {
+    // One key through every kind and back, with a deletion and a wipe between; each step's
+    // value is read at once and from the file after a commit.
+    struct Step {
+        const char* what;
+        std::function<void(Store&)> write;
+        PrefKind kind;
+        std::string text;  // GetString of the value
+    };
+    const std::vector<Step> steps = {
+        {"text", [](Store& s) { s.SetString("k", "a"); }, PrefKind::String, "a"},
+        {"integer over text", [](Store& s) { s.SetInt("k", 3); }, PrefKind::Int, "3"},
+        {"text over integer", [](Store& s) { s.SetString("k", "b"); }, PrefKind::String, "b"},
+        {"deleted", [](Store& s) { s.DeleteKey("k"); }, PrefKind::None, ""},
+        {"the same text after the deletion", [](Store& s) { s.SetString("k", "b"); }, PrefKind::String, "b"},
+        {"real over text", [](Store& s) { s.SetFloat("k", 1.5f); }, PrefKind::Float, "1.5"},
+        {"wiped", [](Store& s) { s.DeleteAll(); }, PrefKind::None, ""},
+        {"text after the wipe", [](Store& s) { s.SetString("k", "c"); }, PrefKind::String, "c"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        {
+            auto s = Store::Open(path_);
+            step.write(*s);
+            EXPECT_EQ(s->KindOf("k"), step.kind);
+            EXPECT_EQ(s->GetString("k"), step.text);
+        }
+        auto again = Store::Open(path_);
+        EXPECT_EQ(again->KindOf("k"), step.kind);
+        EXPECT_EQ(again->GetString("k"), step.text);
+    }
+}
+
 TEST_F(StoreTest, OnlyWritesThatChangeAValueAreCommitted) {
     auto s = Store::Open(path_);
     s->SetInt("i", 5);
