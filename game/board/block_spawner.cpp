@@ -62,11 +62,16 @@ std::vector<Item*> DistinctPieces(const std::vector<eng::Ref<Item>>& list) {
     if (++pass == 0) ++pass;
     std::vector<Item*> out;
     out.reserve(list.size());
-    for (auto& ref : list)
-        if (Item* it = ref.Get(); it && it->listedMark != pass) {
+    // A long board is a walk over thousands of objects spread in memory: each is asked for a
+    // few steps ahead, so that their loads overlap instead of coming one after another.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) list[i + kAhead].Prefetch();
+        if (Item* it = list[i].Get(); it && it->listedMark != pass) {
             it->listedMark = pass;
             out.push_back(it);
         }
+    }
     return out;
 }
 }  // namespace
@@ -224,8 +229,18 @@ void BlockSpawner::RestoreClassic() {
 void BlockSpawner::ClassicModeProces() {
     const float s = BlockScale(), g = Gap();
 
-    // 1. Everything one pitch down (each clone once, under the entry it holds now).
-    for (Item* it : DistinctPieces(itemSpawned)) {
+    // 1. Everything one pitch down (each clone once, under the entry it holds now). The
+    // objects and their saved entries are asked for a few pieces ahead (see DistinctPieces).
+    const std::vector<Item*> pieces = DistinctPieces(itemSpawned);
+    constexpr std::size_t kAhead = 32;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i + 2 * kAhead < pieces.size()) __builtin_prefetch(pieces[i + 2 * kAhead]);
+        if (i + kAhead < pieces.size()) {
+            const Item* next = pieces[i + kAhead];
+            next->gameObject()->Prefetch();
+            SavedBoard::PrefetchEntry(next->id);
+        }
+        Item* it = pieces[i];
         eng::Transform* t = it->transform();
         const eng::Vec3 p = t->position();
         const float targetY = p.y - s - g;

@@ -67,6 +67,13 @@ void SavedBoard::StepEntry(int n, float y) {
     eng::Prefs::SetInt(s.row, SaturatingAdd(eng::Prefs::GetInt(s.row), 1));
 }
 
+void SavedBoard::PrefetchEntry(int n) {
+    if (n < 0 || static_cast<std::size_t>(n) >= rowSlots.size()) return;
+    const RowSlots& s = rowSlots[static_cast<std::size_t>(n)];
+    eng::Prefs::Prefetch(s.y);
+    eng::Prefs::Prefetch(s.row);
+}
+
 const std::array<const std::string*, 12>& SavedBoard::EntryFields() {
     static const std::array<const std::string*, 12> fields = {
         &HashConst::BlockID,   &HashConst::BlockIDX,      &HashConst::BlockIDY,  &HashConst::BlockIDZ,

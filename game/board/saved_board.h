@@ -18,6 +18,8 @@ public:
     // The row step of entry n: BlockIDY + n <- y, CurrentRow + n <- its value + 1. Through
     // the keys' places in the store, kept per entry: a row step touches every listed entry.
     static void StepEntry(int n, float y);
+    // Starts loading what StepEntry(n) will touch (a hint a few entries ahead in a long walk).
+    static void PrefetchEntry(int n);
     // The key texts of one entry.
     static const std::array<const std::string*, 12>& EntryFields();
 };
