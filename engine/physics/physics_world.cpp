@@ -122,6 +122,9 @@ struct ContactEvent {
 
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     b2World world{b2Vec2(0.f, -9.81f)};
+    // Forces are cleared after a step only when one was added since the last clear: Box2D's own
+    // clear walks every body, switched-off pooled ones included, and they hold none.
+    bool forcesAdded = false;
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Entry>> entries;
     // The entries with a body switched on, in the order of entries (most pooled objects are
@@ -753,10 +756,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         box.lowerBound = centre - b2Vec2(span, span);
         box.upperBound = centre + b2Vec2(span, span);
         candidates.clear();
-        struct Query : b2QueryCallback {
+        // Box2D's world query, walked here so the callback is inlined: the same tree walk, so
+        // the candidates come in the same order.
+        struct Query {
             Impl* m;
             Entry* self;
-            bool ReportFixture(b2Fixture* f) override {
+            const b2BroadPhase* broadPhase;
+            bool QueryCallback(int32 proxyId) {
+                auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+                b2Fixture* f = proxy->fixture;
                 if (f->IsSensor() || !ColliderOf(f)) return true;
                 Entry* o = EntryOf(f);
                 if (!o || o == self || o->swept || !m->Collides(*self, *o)) return true;
@@ -766,7 +774,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         } query;
         query.m = this;
         query.self = &e;
-        world.QueryAABB(&query, box);
+        query.broadPhase = &world.GetContactManager().m_broadPhase;
+        query.broadPhase->Query(&query, box);
 
         float elapsed = 0;  // of dt
         for (int bounce = 0; bounce <= kMaxSweepBounces && elapsed < dt; ++bounce) {
@@ -1021,7 +1030,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.SetAutoClearForces(false);
+}
+
+void PhysicsWorld::ForceAdded() { impl_->forcesAdded = true; }
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& e : impl_->entries) {
@@ -1063,6 +1076,10 @@ void PhysicsWorld::FixedStep(float dt) {
     // itself; swept bodies and trigger companions have none, so without such a body it is skipped.
     m.world.SetContinuousPhysics(m.needsContinuous);
     m.world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (m.forcesAdded) {
+        m.world.ClearForces();
+        m.forcesAdded = false;
+    }
     m.RestoreSwept();
     m.stepping = false;
     m.RunPending();

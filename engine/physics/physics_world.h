@@ -64,6 +64,7 @@ private:
     void Detach(Collider2D* c);
     void Changed(GameObject* go);  // a component's state changed: refresh the body
     void Teleport(GameObject* go);  // put the body where its transform is now, no sweep
+    void ForceAdded();              // a body holds a force until the end of the next step
 };
 
 }  // namespace eng

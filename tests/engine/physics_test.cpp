@@ -574,6 +574,24 @@ TEST_F(PhysicsTest, ImpulsesChangeVelocityByTheMass) {
     EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AForceActsForOneStepOnly) {
+    GameObject* go = scene->CreateObject("body");
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetMass(2);
+    go->AddComponent<CircleCollider2D>(0.5f);
+    Step();
+    rb->AddForce({4, 0});
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 2 * kStep, 1e-5f);  // force / mass over one step
+    Step(3);  // the force is gone: no further speed
+    EXPECT_NEAR(rb->velocity().x, 2 * kStep, 1e-5f);
+    rb->AddForce({-4, 0});
+    rb->AddForce({-4, 0});
+    Step(2);
+    EXPECT_NEAR(rb->velocity().x, -2 * kStep, 1e-5f);
+}
+
 TEST_F(PhysicsTest, BodiesSleepWithTheirObjectAndGoWithIt) {
     GameObject* ball = Ball("ball", {0, 0}, {1, 0}, 0);
     Step();
