@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <unordered_map>
 
@@ -149,6 +150,26 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // Something changed shapes, fixtures, filters or bodies since the last step: every trigger
     // companion stays awake through the next one.
     bool wakeSensors = true;
+    // Counts changes to the set of shapes (fixtures, filters, bodies made, switched or freed).
+    unsigned long shapesEpoch = 0;
+    void ShapesChanged() {
+        wakeSensors = true;
+        ++shapesEpoch;
+    }
+    // A ray cast batch: the shapes a mask lets rays meet, listed once for many casts.
+    struct BatchShape {
+        b2Fixture* fixture;
+        int32 proxyId;
+        int32 childIndex;
+    };
+    struct Batch {
+        int depth = 0;
+        bool listed = false;
+        unsigned mask = 0;
+        unsigned long epoch = 0;
+        std::vector<BatchShape> shapes;
+        std::vector<std::pair<float, int>> order;  // entry fraction, shape
+    } batch;
     // What the last SyncTransforms saw: queries in a row with nothing moved in between (a bot
     // tracing many rays) skip the walk over every body.
     unsigned long syncedChanges = 0;
@@ -238,7 +259,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 
     void FreeFixture(Collider2D* c) {
         if (!c->fixture_) return;
-        wakeSensors = true;
+        ShapesChanged();
         b2Fixture* f = c->fixture_;
         c->fixture_ = nullptr;
         if (world.IsLocked()) {
@@ -250,6 +271,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void FreeBodies(Entry& e) {
+        ++shapesEpoch;
         for (Collider2D* c : e.colliders) c->fixture_ = nullptr;
         if (e.rb) e.rb->body_ = nullptr;
         if (e.sensorBody) world.DestroyBody(e.sensorBody);
@@ -265,6 +287,98 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         byObject.erase(e->go);
         std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
         activeStale = true;
+    }
+
+    // Lists the shapes a ray with this mask can meet, as the tree walk's callback chooses them.
+    void ListBatchShapes(unsigned mask) {
+        batch.shapes.clear();
+        const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+        struct Lister {
+            const b2BroadPhase* bp;
+            unsigned mask;
+            std::vector<BatchShape>* out;
+            bool QueryCallback(int32 proxyId) {
+                auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+                b2Fixture* f = proxy->fixture;
+                Entry* e = EntryOf(f);
+                if (!ColliderOf(f) || !e || f->IsSensor() || !((mask >> e->layer) & 1u))
+                    return true;
+                out->push_back({f, proxyId, proxy->childIndex});
+                return true;
+            }
+        } lister{&bp, mask, &batch.shapes};
+        b2AABB all;
+        all.lowerBound.Set(-FLT_MAX, -FLT_MAX);
+        all.upperBound.Set(FLT_MAX, FLT_MAX);
+        bp.Query(&lister, all);
+        batch.listed = true;
+        batch.mask = mask;
+        batch.epoch = shapesEpoch;
+    }
+
+    // The closest hit among the listed shapes, found by trying them in the order the ray enters
+    // their bounds until the next one starts beyond the best hit. The tree walk keeps the closest
+    // hit too, and of equal ones the last it visits: when two hits come that close, false, and
+    // the caller walks the tree.
+    bool BatchRaycast(unsigned mask, const b2RayCastInput& input, b2Fixture*& best,
+                      float& fraction, b2Vec2& point, b2Vec2& normal) {
+        if (!batch.listed || batch.mask != mask || batch.epoch != shapesEpoch)
+            ListBatchShapes(mask);
+        const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+        const b2Vec2 p1 = input.p1;
+        const b2Vec2 d = input.p2 - input.p1;
+        auto& order = batch.order;
+        order.clear();
+        for (int i = 0; i < static_cast<int>(batch.shapes.size()); ++i) {
+            const b2AABB& box = bp.GetFatAABB(batch.shapes[i].proxyId);
+            float lo = 0, hi = 1;
+            bool miss = false;
+            for (int axis = 0; axis < 2 && !miss; ++axis) {
+                float o = axis == 0 ? p1.x : p1.y;
+                float v = axis == 0 ? d.x : d.y;
+                float a = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
+                float b = axis == 0 ? box.upperBound.x : box.upperBound.y;
+                if (v == 0) {
+                    miss = o < a || o > b;
+                    continue;
+                }
+                float t1 = (a - o) / v, t2 = (b - o) / v;
+                if (t1 > t2) std::swap(t1, t2);
+                lo = std::max(lo, t1);
+                hi = std::min(hi, t2);
+                miss = lo > hi;
+            }
+            if (!miss) order.push_back({lo, i});
+        }
+        std::sort(order.begin(), order.end());
+        // Hits closer than this to each other count as equal.
+        constexpr float kTie = 1e-6f;
+        int found = -1;
+        float bestFraction = 1, second = FLT_MAX;
+        b2Vec2 bestNormal(0, 0);
+        for (const auto& [enter, i] : order) {
+            if (found >= 0 && enter > bestFraction + kTie) break;
+            const BatchShape& shape = batch.shapes[i];
+            b2RayCastOutput out;
+            if (!shape.fixture->RayCast(&out, input, shape.childIndex)) continue;
+            if (found >= 0 && !(out.fraction < bestFraction)) {
+                second = std::min(second, out.fraction);
+                continue;
+            }
+            if (found >= 0) second = bestFraction;
+            found = i;
+            bestFraction = out.fraction;
+            bestNormal = out.normal;
+        }
+        bool tie = found >= 0 && second - bestFraction <= kTie;
+        if (tie) return false;
+        if (found >= 0) {
+            best = batch.shapes[found].fixture;
+            fraction = bestFraction;
+            point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            normal = bestNormal;
+        }
+        return true;
     }
 
     // Whether the cached world pose and scale still hold; reads them again when not.
@@ -425,7 +539,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             fd.restitution = std::max(0.f, c.bounciness);
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             c.fixture_ = target->CreateFixture(&fd);
-            wakeSensors = true;
+            ShapesChanged();
             return true;
         }
         bool massChanged = false;
@@ -446,7 +560,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 *static_cast<b2PolygonShape*>(shape) = sd.polygon;
             b2Body* body = c.fixture_->GetBody();
             body->SetTransform(body->GetPosition(), body->GetAngle());  // refresh the bounds
-            wakeSensors = true;
+            ShapesChanged();
             massChanged = true;
         }
         if (c.builtFriction_ != c.friction) c.fixture_->SetFriction(std::max(0.f, c.friction));
@@ -492,7 +606,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void Refilter(Entry& e) {
-        wakeSensors = true;
+        ShapesChanged();
         for (b2Body* b : {e.body, e.sensorBody})
             if (b)
                 for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -531,7 +645,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // Makes the Box2D side of an object match its components: body, type, fixtures, on/off.
     void Refresh(Entry* e) {
         syncStale = true;
-        wakeSensors = true;
+        ShapesChanged();
         activeStale = true;
         if (world.IsLocked()) {
             pending.push_back(e->go);
@@ -1141,6 +1255,16 @@ unsigned PhysicsWorld::CollisionMask(int layer) const {
     return impl_->matrix[ClampLayer(layer)];
 }
 
+void PhysicsWorld::BeginRaycastBatch() { ++impl_->batch.depth; }
+
+void PhysicsWorld::EndRaycastBatch() {
+    Impl::Batch& b = impl_->batch;
+    if (b.depth > 0 && --b.depth == 0) {
+        b.listed = false;
+        b.shapes.clear();
+    }
+}
+
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     RaycastHit2D hit;
     float len = direction.Length();
@@ -1183,7 +1307,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    cb.broadPhase->RayCast(&cb, input);
+    if (!(impl_->batch.depth > 0 && impl_->BatchRaycast(cb.mask, input, cb.best, cb.fraction,
+                                                        cb.point, cb.normal)))
+        cb.broadPhase->RayCast(&cb, input);
     if (!cb.best) return hit;
     Collider2D* c = Impl::ColliderOf(cb.best);
     hit.collider = c;

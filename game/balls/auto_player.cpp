@@ -264,6 +264,8 @@ AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) c
 }
 
 Vec2 AutoPlayer::ChooseDirection() const {
+    // Every trace below casts at the same still world.
+    eng::Physics2D::RaycastBatch batch;
     const Vec2 origin = launcher->transform()->position().xy();
     const Field field = ReadField();
     std::vector<Vec2> dirs;
