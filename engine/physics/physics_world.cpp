@@ -167,9 +167,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         bool listed = false;
         unsigned mask = 0;
         unsigned long epoch = 0;
+        unsigned long moves = 0;
         std::vector<BatchShape> shapes;
-        std::vector<std::pair<float, int>> order;  // entry fraction, shape
+        std::vector<float> lowX, lowY, highX, highY;  // the shapes' broad-phase bounds
+        std::vector<float> enter;                     // where the ray enters them
     } batch;
+    // Counts the passes that may move bodies (a step, a sync, a teleport).
+    unsigned long bodyMoves = 0;
     // What the last SyncTransforms saw: queries in a row with nothing moved in between (a bot
     // tracing many rays) skip the walk over every body.
     unsigned long syncedChanges = 0;
@@ -311,9 +315,22 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         all.lowerBound.Set(-FLT_MAX, -FLT_MAX);
         all.upperBound.Set(FLT_MAX, FLT_MAX);
         bp.Query(&lister, all);
+        batch.lowX.clear();
+        batch.lowY.clear();
+        batch.highX.clear();
+        batch.highY.clear();
+        for (const BatchShape& shape : batch.shapes) {
+            const b2AABB& box = bp.GetFatAABB(shape.proxyId);
+            batch.lowX.push_back(box.lowerBound.x);
+            batch.lowY.push_back(box.lowerBound.y);
+            batch.highX.push_back(box.upperBound.x);
+            batch.highY.push_back(box.upperBound.y);
+        }
+        batch.enter.resize(batch.shapes.size());
         batch.listed = true;
         batch.mask = mask;
         batch.epoch = shapesEpoch;
+        batch.moves = bodyMoves;
     }
 
     // The closest hit among the listed shapes, found by trying them in the order the ray enters
@@ -322,42 +339,59 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // the caller walks the tree.
     bool BatchRaycast(unsigned mask, const b2RayCastInput& input, b2Fixture*& best,
                       float& fraction, b2Vec2& point, b2Vec2& normal) {
-        if (!batch.listed || batch.mask != mask || batch.epoch != shapesEpoch)
+        if (!batch.listed || batch.mask != mask || batch.epoch != shapesEpoch ||
+            batch.moves != bodyMoves)
             ListBatchShapes(mask);
-        const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
         const b2Vec2 p1 = input.p1;
         const b2Vec2 d = input.p2 - input.p1;
-        auto& order = batch.order;
-        order.clear();
-        for (int i = 0; i < static_cast<int>(batch.shapes.size()); ++i) {
-            const b2AABB& box = bp.GetFatAABB(batch.shapes[i].proxyId);
-            float lo = 0, hi = 1;
-            bool miss = false;
-            for (int axis = 0; axis < 2 && !miss; ++axis) {
-                float o = axis == 0 ? p1.x : p1.y;
-                float v = axis == 0 ? d.x : d.y;
-                float a = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
-                float b = axis == 0 ? box.upperBound.x : box.upperBound.y;
-                if (v == 0) {
-                    miss = o < a || o > b;
-                    continue;
-                }
-                float t1 = (a - o) / v, t2 = (b - o) / v;
-                if (t1 > t2) std::swap(t1, t2);
-                lo = std::max(lo, t1);
-                hi = std::min(hi, t2);
-                miss = lo > hi;
+        // Where the ray enters each shape's bounds (as a share of the cast; past the end when it
+        // misses them); rays along an axis only check that they run between the bounds.
+        const std::size_t n = batch.shapes.size();
+        float* enter = batch.enter.data();
+        const float* lx = batch.lowX.data();
+        const float* ly = batch.lowY.data();
+        const float* hx = batch.highX.data();
+        const float* hy = batch.highY.data();
+        constexpr float kMissed = 2;
+        if (d.x != 0 && d.y != 0) {
+            const float ix = 1.f / d.x, iy = 1.f / d.y;
+            for (std::size_t i = 0; i < n; ++i) {
+                float x1 = (lx[i] - p1.x) * ix, x2 = (hx[i] - p1.x) * ix;
+                float y1 = (ly[i] - p1.y) * iy, y2 = (hy[i] - p1.y) * iy;
+                float lo = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), 0.f);
+                float hi = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), 1.f);
+                enter[i] = lo <= hi ? lo : kMissed;
             }
-            if (!miss) order.push_back({lo, i});
+        } else {
+            const bool alongX = d.x != 0;
+            const float o = alongX ? p1.x : p1.y, across = alongX ? p1.y : p1.x;
+            const float inv = 1.f / (alongX ? d.x : d.y);
+            for (std::size_t i = 0; i < n; ++i) {
+                float a = alongX ? lx[i] : ly[i], b = alongX ? hx[i] : hy[i];
+                float ca = alongX ? ly[i] : lx[i], cb = alongX ? hy[i] : hx[i];
+                float t1 = (a - o) * inv, t2 = (b - o) * inv;
+                float lo = std::max(std::min(t1, t2), 0.f);
+                float hi = std::min(std::max(t1, t2), 1.f);
+                enter[i] = (lo <= hi && across >= ca && across <= cb) ? lo : kMissed;
+            }
         }
-        std::sort(order.begin(), order.end());
         // Hits closer than this to each other count as equal.
         constexpr float kTie = 1e-6f;
         int found = -1;
         float bestFraction = 1, second = FLT_MAX;
         b2Vec2 bestNormal(0, 0);
-        for (const auto& [enter, i] : order) {
-            if (found >= 0 && enter > bestFraction + kTie) break;
+        for (;;) {
+            // The nearest of those left (most rays stop at the first or second).
+            std::size_t i = 0;
+            float nearest = kMissed;
+            for (std::size_t j = 0; j < n; ++j)
+                if (enter[j] < nearest) {
+                    nearest = enter[j];
+                    i = j;
+                }
+            if (!(nearest < kMissed)) break;
+            enter[i] = kMissed;
+            if (found >= 0 && nearest > bestFraction + kTie) break;
             const BatchShape& shape = batch.shapes[i];
             b2RayCastOutput out;
             if (!shape.fixture->RayCast(&out, input, shape.childIndex)) continue;
@@ -366,7 +400,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 continue;
             }
             if (found >= 0) second = bestFraction;
-            found = i;
+            found = static_cast<int>(i);
             bestFraction = out.fraction;
             bestNormal = out.normal;
         }
@@ -1181,6 +1215,7 @@ PhysicsWorld* PhysicsWorld::Of(Scene* scene) {
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0)) return;
     Impl& m = *impl_;
+    ++m.bodyMoves;
     m.RunPending();
     for (Entry* e : m.Active()) m.SyncEntry(*e, true, dt);
     m.stepping = true;
@@ -1209,6 +1244,7 @@ void PhysicsWorld::SyncTransforms() {
     if (!m.syncStale && m.pending.empty() && m.doomed.empty() &&
         m.syncedChanges == Transform::ChangeCount() && m.syncedFrame == Time::frameCount())
         return;
+    ++m.bodyMoves;
     m.RunPending();
     for (Entry* e : m.Active()) m.SyncEntry(*e, false, Time::fixedDeltaTime);
     m.syncStale = false;
@@ -1409,6 +1445,7 @@ void PhysicsWorld::Teleport(GameObject* go) {
     Impl& m = *impl_;
     Entry* e = m.Find(go);
     if (!e || m.world.IsLocked()) return;
+    ++m.bodyMoves;
     m.RunPending();
     if (!e->body || !e->enabled) return;
     b2Vec2 pos;

@@ -404,13 +404,15 @@ TEST_F(PhysicsTest, RaycastsInABatchGiveTheSameHitsAsSingleOnes) {
             return castAll(mask);
         }());
     }
-    // Shapes switched off while a batch lives are left out from then on.
+    // Shapes switched off or moved while a batch lives are seen so from then on.
     std::vector<RaycastHit2D> inBatch;
     {
         Physics2D::RaycastBatch batch;
         castAll(Physics2D::kAllLayers);
         bricks[3]->SetActive(false);
         bricks[8]->GetComponent<BoxCollider2D>()->SetEnabled(false);
+        castAll(Physics2D::kAllLayers);
+        bricks[1]->transform()->SetPosition({-1.5f, -0.5f});
         inBatch = castAll(Physics2D::kAllLayers);
     }
     expectSame(castAll(Physics2D::kAllLayers), inBatch);
