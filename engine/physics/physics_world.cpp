@@ -170,7 +170,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         unsigned long moves = 0;
         std::vector<BatchShape> shapes;
         std::vector<float> lowX, lowY, highX, highY;  // the shapes' broad-phase bounds
-        std::vector<float> enter;                     // where the ray enters them
+        std::vector<std::pair<float, int>> reached;   // where the ray enters them, which
     } batch;
     // Counts the passes that may move bodies (a step, a sync, a teleport).
     unsigned long bodyMoves = 0;
@@ -326,7 +326,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             batch.highX.push_back(box.upperBound.x);
             batch.highY.push_back(box.upperBound.y);
         }
-        batch.enter.resize(batch.shapes.size());
+        batch.reached.resize(batch.shapes.size());
         batch.listed = true;
         batch.mask = mask;
         batch.epoch = shapesEpoch;
@@ -344,35 +344,37 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             ListBatchShapes(mask);
         const b2Vec2 p1 = input.p1;
         const b2Vec2 d = input.p2 - input.p1;
-        // Where the ray enters each shape's bounds (as a share of the cast; past the end when it
-        // misses them); rays along an axis only check that they run between the bounds.
-        const std::size_t n = batch.shapes.size();
-        float* enter = batch.enter.data();
+        // The shapes whose bounds the ray reaches, with where it enters them (as a share of the
+        // cast); rays along an axis only check that they run between the bounds.
+        const int n = static_cast<int>(batch.shapes.size());
+        std::pair<float, int>* reached = batch.reached.data();
         const float* lx = batch.lowX.data();
         const float* ly = batch.lowY.data();
         const float* hx = batch.highX.data();
         const float* hy = batch.highY.data();
-        constexpr float kMissed = 2;
+        int count = 0;
         if (d.x != 0 && d.y != 0) {
             const float ix = 1.f / d.x, iy = 1.f / d.y;
-            for (std::size_t i = 0; i < n; ++i) {
+            for (int i = 0; i < n; ++i) {
                 float x1 = (lx[i] - p1.x) * ix, x2 = (hx[i] - p1.x) * ix;
                 float y1 = (ly[i] - p1.y) * iy, y2 = (hy[i] - p1.y) * iy;
                 float lo = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), 0.f);
                 float hi = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), 1.f);
-                enter[i] = lo <= hi ? lo : kMissed;
+                reached[count] = {lo, i};
+                count += lo <= hi;
             }
         } else {
             const bool alongX = d.x != 0;
             const float o = alongX ? p1.x : p1.y, across = alongX ? p1.y : p1.x;
             const float inv = 1.f / (alongX ? d.x : d.y);
-            for (std::size_t i = 0; i < n; ++i) {
+            for (int i = 0; i < n; ++i) {
                 float a = alongX ? lx[i] : ly[i], b = alongX ? hx[i] : hy[i];
                 float ca = alongX ? ly[i] : lx[i], cb = alongX ? hy[i] : hx[i];
                 float t1 = (a - o) * inv, t2 = (b - o) * inv;
                 float lo = std::max(std::min(t1, t2), 0.f);
                 float hi = std::min(std::max(t1, t2), 1.f);
-                enter[i] = (lo <= hi && across >= ca && across <= cb) ? lo : kMissed;
+                reached[count] = {lo, i};
+                count += lo <= hi && across >= ca && across <= cb;
             }
         }
         // Hits closer than this to each other count as equal.
@@ -380,17 +382,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         int found = -1;
         float bestFraction = 1, second = FLT_MAX;
         b2Vec2 bestNormal(0, 0);
-        for (;;) {
+        for (int k = 0; k < count; ++k) {
             // The nearest of those left (most rays stop at the first or second).
-            std::size_t i = 0;
-            float nearest = kMissed;
-            for (std::size_t j = 0; j < n; ++j)
-                if (enter[j] < nearest) {
-                    nearest = enter[j];
-                    i = j;
-                }
-            if (!(nearest < kMissed)) break;
-            enter[i] = kMissed;
+            int m = k;
+            for (int j = k + 1; j < count; ++j)
+                if (reached[j].first < reached[m].first) m = j;
+            std::swap(reached[k], reached[m]);
+            const auto [nearest, i] = reached[k];
             if (found >= 0 && nearest > bestFraction + kTie) break;
             const BatchShape& shape = batch.shapes[i];
             b2RayCastOutput out;
@@ -400,7 +398,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 continue;
             }
             if (found >= 0) second = bestFraction;
-            found = static_cast<int>(i);
+            found = i;
             bestFraction = out.fraction;
             bestNormal = out.normal;
         }
