@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/physics/collider_2d.h"
@@ -170,7 +171,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         unsigned long moves = 0;
         std::vector<BatchShape> shapes;
         std::vector<float> lowX, lowY, highX, highY;  // the shapes' broad-phase bounds
-        std::vector<std::pair<float, int>> reached;   // where the ray enters them, which
+        std::vector<float> enter;                     // where the ray enters them (scratch)
+        std::vector<std::pair<float, int>> reached;   // those it reaches, and where
     } batch;
     // Counts the passes that may move bodies (a step, a sync, a teleport).
     unsigned long bodyMoves = 0;
@@ -293,6 +295,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         activeStale = true;
     }
 
+    static constexpr float kFarAway = 1e30f;
     // Lists the shapes a ray with this mask can meet, as the tree walk's callback chooses them.
     void ListBatchShapes(unsigned mask) {
         batch.shapes.clear();
@@ -326,6 +329,14 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             batch.highX.push_back(box.upperBound.x);
             batch.highY.push_back(box.upperBound.y);
         }
+        // Padded to whole groups of four with bounds no ray of the world reaches.
+        while (batch.lowX.size() % 4 != 0) {
+            batch.lowX.push_back(kFarAway);
+            batch.lowY.push_back(kFarAway);
+            batch.highX.push_back(kFarAway);
+            batch.highY.push_back(kFarAway);
+        }
+        batch.enter.resize(batch.lowX.size());
         batch.reached.resize(batch.shapes.size());
         batch.listed = true;
         batch.mask = mask;
@@ -353,18 +364,42 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         const float* hx = batch.highX.data();
         const float* hy = batch.highY.data();
         int count = 0;
-        if (d.x != 0 && d.y != 0) {
-            const float ix = 1.f / d.x, iy = 1.f / d.y;
+        // A cast too short to aim (or along an axis to within far less than the bounds' margin)
+        // is left to the tree or treated as along the axis.
+        const float ax = std::fabs(d.x), ay = std::fabs(d.y);
+        if (!(std::max(ax, ay) > 1e-6f)) return false;
+        if (ax > 1e-6f && ay > 1e-6f) {
+            // Four shapes at a time; a shape the ray misses gets an entry past the cast's end.
+            typedef float F4 __attribute__((vector_size(16)));
+            const F4 ox = {p1.x, p1.x, p1.x, p1.x}, oy = {p1.y, p1.y, p1.y, p1.y};
+            const float fx = 1.f / d.x, fy = 1.f / d.y;
+            const F4 ix = {fx, fx, fx, fx}, iy = {fy, fy, fy, fy};
+            const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1}, missed = {2, 2, 2, 2};
+            float* enter = batch.enter.data();
+            const int padded = static_cast<int>(batch.enter.size());
+            for (int i = 0; i < padded; i += 4) {
+                F4 l, h, u, v;
+                std::memcpy(&l, lx + i, sizeof l);
+                std::memcpy(&h, hx + i, sizeof h);
+                std::memcpy(&u, ly + i, sizeof u);
+                std::memcpy(&v, hy + i, sizeof v);
+                F4 x1 = (l - ox) * ix, x2 = (h - ox) * ix;
+                F4 y1 = (u - oy) * iy, y2 = (v - oy) * iy;
+                F4 xlo = x2 < x1 ? x2 : x1, xhi = x1 < x2 ? x2 : x1;
+                F4 ylo = y2 < y1 ? y2 : y1, yhi = y1 < y2 ? y2 : y1;
+                F4 lo = xlo < ylo ? ylo : xlo;
+                lo = lo < zero ? zero : lo;
+                F4 hi = yhi < xhi ? yhi : xhi;
+                hi = one < hi ? one : hi;
+                F4 e = lo <= hi ? lo : missed;
+                std::memcpy(enter + i, &e, sizeof e);
+            }
             for (int i = 0; i < n; ++i) {
-                float x1 = (lx[i] - p1.x) * ix, x2 = (hx[i] - p1.x) * ix;
-                float y1 = (ly[i] - p1.y) * iy, y2 = (hy[i] - p1.y) * iy;
-                float lo = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), 0.f);
-                float hi = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), 1.f);
-                reached[count] = {lo, i};
-                count += lo <= hi;
+                reached[count] = {enter[i], i};
+                count += enter[i] <= 1.f;
             }
         } else {
-            const bool alongX = d.x != 0;
+            const bool alongX = ax > ay;
             const float o = alongX ? p1.x : p1.y, across = alongX ? p1.y : p1.x;
             const float inv = 1.f / (alongX ? d.x : d.y);
             for (int i = 0; i < n; ++i) {
