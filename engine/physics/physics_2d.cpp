@@ -13,6 +13,14 @@ PhysicsWorld* World(const char* what) {
 }
 }  // namespace
 
+Physics2D::RaycastBatch::RaycastBatch() : world_(PhysicsWorld::Of(Scene::Current())) {
+    if (world_) world_->BeginRaycastBatch();
+}
+
+Physics2D::RaycastBatch::~RaycastBatch() {
+    if (world_) world_->EndRaycastBatch();
+}
+
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     PhysicsWorld* w = World("Raycast");
     return w ? w->Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};

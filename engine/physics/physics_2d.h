@@ -14,6 +14,7 @@
 namespace eng {
 
 class Collider2D;
+class PhysicsWorld;
 
 class Physics2D {
 public:
@@ -30,6 +31,19 @@ public:
     static std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius,
                                                      int layerMask = kAllLayers);
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
+
+    // While one lives, ray casts at the current scene's world list the shapes they can meet once
+    // and try those the ray reaches, nearest first (same answers; for many casts in one frame).
+    class RaycastBatch {
+    public:
+        RaycastBatch();
+        ~RaycastBatch();
+        RaycastBatch(const RaycastBatch&) = delete;
+        RaycastBatch& operator=(const RaycastBatch&) = delete;
+
+    private:
+        PhysicsWorld* world_;
+    };
 
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);

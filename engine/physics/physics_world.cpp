@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/physics/collider_2d.h"
@@ -122,6 +124,9 @@ struct ContactEvent {
 
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     b2World world{b2Vec2(0.f, -9.81f)};
+    // Forces are cleared after a step only when one was added since the last clear: Box2D's own
+    // clear walks every body, switched-off pooled ones included, and they hold none.
+    bool forcesAdded = false;
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Entry>> entries;
     // The entries with a body switched on, in the order of entries (most pooled objects are
@@ -146,6 +151,31 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // Something changed shapes, fixtures, filters or bodies since the last step: every trigger
     // companion stays awake through the next one.
     bool wakeSensors = true;
+    // Counts changes to the set of shapes (fixtures, filters, bodies made, switched or freed).
+    unsigned long shapesEpoch = 0;
+    void ShapesChanged() {
+        wakeSensors = true;
+        ++shapesEpoch;
+    }
+    // A ray cast batch: the shapes a mask lets rays meet, listed once for many casts.
+    struct BatchShape {
+        b2Fixture* fixture;
+        int32 proxyId;
+        int32 childIndex;
+    };
+    struct Batch {
+        int depth = 0;
+        bool listed = false;
+        unsigned mask = 0;
+        unsigned long epoch = 0;
+        unsigned long moves = 0;
+        std::vector<BatchShape> shapes;
+        std::vector<float> lowX, lowY, highX, highY;  // the shapes' broad-phase bounds
+        std::vector<float> enter;                     // where the ray enters them (scratch)
+        std::vector<std::pair<float, int>> reached;   // those it reaches, and where
+    } batch;
+    // Counts the passes that may move bodies (a step, a sync, a teleport).
+    unsigned long bodyMoves = 0;
     // What the last SyncTransforms saw: queries in a row with nothing moved in between (a bot
     // tracing many rays) skip the walk over every body.
     unsigned long syncedChanges = 0;
@@ -235,7 +265,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 
     void FreeFixture(Collider2D* c) {
         if (!c->fixture_) return;
-        wakeSensors = true;
+        ShapesChanged();
         b2Fixture* f = c->fixture_;
         c->fixture_ = nullptr;
         if (world.IsLocked()) {
@@ -247,6 +277,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void FreeBodies(Entry& e) {
+        ++shapesEpoch;
         for (Collider2D* c : e.colliders) c->fixture_ = nullptr;
         if (e.rb) e.rb->body_ = nullptr;
         if (e.sensorBody) world.DestroyBody(e.sensorBody);
@@ -262,6 +293,159 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         byObject.erase(e->go);
         std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
         activeStale = true;
+    }
+
+    static constexpr float kFarAway = 1e30f;
+    // Lists the shapes a ray with this mask can meet, as the tree walk's callback chooses them.
+    void ListBatchShapes(unsigned mask) {
+        batch.shapes.clear();
+        const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+        struct Lister {
+            const b2BroadPhase* bp;
+            unsigned mask;
+            std::vector<BatchShape>* out;
+            bool QueryCallback(int32 proxyId) {
+                auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+                b2Fixture* f = proxy->fixture;
+                Entry* e = EntryOf(f);
+                if (!ColliderOf(f) || !e || f->IsSensor() || !((mask >> e->layer) & 1u))
+                    return true;
+                out->push_back({f, proxyId, proxy->childIndex});
+                return true;
+            }
+        } lister{&bp, mask, &batch.shapes};
+        b2AABB all;
+        all.lowerBound.Set(-FLT_MAX, -FLT_MAX);
+        all.upperBound.Set(FLT_MAX, FLT_MAX);
+        bp.Query(&lister, all);
+        batch.lowX.clear();
+        batch.lowY.clear();
+        batch.highX.clear();
+        batch.highY.clear();
+        for (const BatchShape& shape : batch.shapes) {
+            const b2AABB& box = bp.GetFatAABB(shape.proxyId);
+            batch.lowX.push_back(box.lowerBound.x);
+            batch.lowY.push_back(box.lowerBound.y);
+            batch.highX.push_back(box.upperBound.x);
+            batch.highY.push_back(box.upperBound.y);
+        }
+        // Padded to whole groups of four with bounds no ray of the world reaches.
+        while (batch.lowX.size() % 4 != 0) {
+            batch.lowX.push_back(kFarAway);
+            batch.lowY.push_back(kFarAway);
+            batch.highX.push_back(kFarAway);
+            batch.highY.push_back(kFarAway);
+        }
+        batch.enter.resize(batch.lowX.size());
+        batch.reached.resize(batch.shapes.size());
+        batch.listed = true;
+        batch.mask = mask;
+        batch.epoch = shapesEpoch;
+        batch.moves = bodyMoves;
+    }
+
+    // The closest hit among the listed shapes, found by trying them in the order the ray enters
+    // their bounds until the next one starts beyond the best hit. The tree walk keeps the closest
+    // hit too, and of equal ones the last it visits: when two hits come that close, false, and
+    // the caller walks the tree.
+    bool BatchRaycast(unsigned mask, const b2RayCastInput& input, b2Fixture*& best,
+                      float& fraction, b2Vec2& point, b2Vec2& normal) {
+        if (!batch.listed || batch.mask != mask || batch.epoch != shapesEpoch ||
+            batch.moves != bodyMoves)
+            ListBatchShapes(mask);
+        const b2Vec2 p1 = input.p1;
+        const b2Vec2 d = input.p2 - input.p1;
+        // The shapes whose bounds the ray reaches, with where it enters them (as a share of the
+        // cast); rays along an axis only check that they run between the bounds.
+        const int n = static_cast<int>(batch.shapes.size());
+        std::pair<float, int>* reached = batch.reached.data();
+        const float* lx = batch.lowX.data();
+        const float* ly = batch.lowY.data();
+        const float* hx = batch.highX.data();
+        const float* hy = batch.highY.data();
+        int count = 0;
+        // A cast too short to aim (or along an axis to within far less than the bounds' margin)
+        // is left to the tree or treated as along the axis.
+        const float ax = std::fabs(d.x), ay = std::fabs(d.y);
+        if (!(std::max(ax, ay) > 1e-6f)) return false;
+        if (ax > 1e-6f && ay > 1e-6f) {
+            // Four shapes at a time; a shape the ray misses gets an entry past the cast's end.
+            typedef float F4 __attribute__((vector_size(16)));
+            const F4 ox = {p1.x, p1.x, p1.x, p1.x}, oy = {p1.y, p1.y, p1.y, p1.y};
+            const float fx = 1.f / d.x, fy = 1.f / d.y;
+            const F4 ix = {fx, fx, fx, fx}, iy = {fy, fy, fy, fy};
+            const F4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1}, missed = {2, 2, 2, 2};
+            float* enter = batch.enter.data();
+            const int padded = static_cast<int>(batch.enter.size());
+            for (int i = 0; i < padded; i += 4) {
+                F4 l, h, u, v;
+                std::memcpy(&l, lx + i, sizeof l);
+                std::memcpy(&h, hx + i, sizeof h);
+                std::memcpy(&u, ly + i, sizeof u);
+                std::memcpy(&v, hy + i, sizeof v);
+                F4 x1 = (l - ox) * ix, x2 = (h - ox) * ix;
+                F4 y1 = (u - oy) * iy, y2 = (v - oy) * iy;
+                F4 xlo = x2 < x1 ? x2 : x1, xhi = x1 < x2 ? x2 : x1;
+                F4 ylo = y2 < y1 ? y2 : y1, yhi = y1 < y2 ? y2 : y1;
+                F4 lo = xlo < ylo ? ylo : xlo;
+                lo = lo < zero ? zero : lo;
+                F4 hi = yhi < xhi ? yhi : xhi;
+                hi = one < hi ? one : hi;
+                F4 e = lo <= hi ? lo : missed;
+                std::memcpy(enter + i, &e, sizeof e);
+            }
+            for (int i = 0; i < n; ++i) {
+                reached[count] = {enter[i], i};
+                count += enter[i] <= 1.f;
+            }
+        } else {
+            const bool alongX = ax > ay;
+            const float o = alongX ? p1.x : p1.y, across = alongX ? p1.y : p1.x;
+            const float inv = 1.f / (alongX ? d.x : d.y);
+            for (int i = 0; i < n; ++i) {
+                float a = alongX ? lx[i] : ly[i], b = alongX ? hx[i] : hy[i];
+                float ca = alongX ? ly[i] : lx[i], cb = alongX ? hy[i] : hx[i];
+                float t1 = (a - o) * inv, t2 = (b - o) * inv;
+                float lo = std::max(std::min(t1, t2), 0.f);
+                float hi = std::min(std::max(t1, t2), 1.f);
+                reached[count] = {lo, i};
+                count += lo <= hi && across >= ca && across <= cb;
+            }
+        }
+        // Hits closer than this to each other count as equal.
+        constexpr float kTie = 1e-6f;
+        int found = -1;
+        float bestFraction = 1, second = FLT_MAX;
+        b2Vec2 bestNormal(0, 0);
+        for (int k = 0; k < count; ++k) {
+            // The nearest of those left (most rays stop at the first or second).
+            int m = k;
+            for (int j = k + 1; j < count; ++j)
+                if (reached[j].first < reached[m].first) m = j;
+            std::swap(reached[k], reached[m]);
+            const auto [nearest, i] = reached[k];
+            if (found >= 0 && nearest > bestFraction + kTie) break;
+            const BatchShape& shape = batch.shapes[i];
+            b2RayCastOutput out;
+            if (!shape.fixture->RayCast(&out, input, shape.childIndex)) continue;
+            if (found >= 0 && !(out.fraction < bestFraction)) {
+                second = std::min(second, out.fraction);
+                continue;
+            }
+            if (found >= 0) second = bestFraction;
+            found = i;
+            bestFraction = out.fraction;
+            bestNormal = out.normal;
+        }
+        bool tie = found >= 0 && second - bestFraction <= kTie;
+        if (tie) return false;
+        if (found >= 0) {
+            best = batch.shapes[found].fixture;
+            fraction = bestFraction;
+            point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            normal = bestNormal;
+        }
+        return true;
     }
 
     // Whether the cached world pose and scale still hold; reads them again when not.
@@ -422,7 +606,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
             fd.restitution = std::max(0.f, c.bounciness);
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
             c.fixture_ = target->CreateFixture(&fd);
-            wakeSensors = true;
+            ShapesChanged();
             return true;
         }
         bool massChanged = false;
@@ -443,7 +627,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 *static_cast<b2PolygonShape*>(shape) = sd.polygon;
             b2Body* body = c.fixture_->GetBody();
             body->SetTransform(body->GetPosition(), body->GetAngle());  // refresh the bounds
-            wakeSensors = true;
+            ShapesChanged();
             massChanged = true;
         }
         if (c.builtFriction_ != c.friction) c.fixture_->SetFriction(std::max(0.f, c.friction));
@@ -489,7 +673,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 
     void Refilter(Entry& e) {
-        wakeSensors = true;
+        ShapesChanged();
         for (b2Body* b : {e.body, e.sensorBody})
             if (b)
                 for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
@@ -528,7 +712,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     // Makes the Box2D side of an object match its components: body, type, fixtures, on/off.
     void Refresh(Entry* e) {
         syncStale = true;
-        wakeSensors = true;
+        ShapesChanged();
         activeStale = true;
         if (world.IsLocked()) {
             pending.push_back(e->go);
@@ -753,10 +937,15 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         box.lowerBound = centre - b2Vec2(span, span);
         box.upperBound = centre + b2Vec2(span, span);
         candidates.clear();
-        struct Query : b2QueryCallback {
+        // Box2D's world query, walked here so the callback is inlined: the same tree walk, so
+        // the candidates come in the same order.
+        struct Query {
             Impl* m;
             Entry* self;
-            bool ReportFixture(b2Fixture* f) override {
+            const b2BroadPhase* broadPhase;
+            bool QueryCallback(int32 proxyId) {
+                auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+                b2Fixture* f = proxy->fixture;
                 if (f->IsSensor() || !ColliderOf(f)) return true;
                 Entry* o = EntryOf(f);
                 if (!o || o == self || o->swept || !m->Collides(*self, *o)) return true;
@@ -766,7 +955,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         } query;
         query.m = this;
         query.self = &e;
-        world.QueryAABB(&query, box);
+        query.broadPhase = &world.GetContactManager().m_broadPhase;
+        query.broadPhase->Query(&query, box);
 
         float elapsed = 0;  // of dt
         for (int bounce = 0; bounce <= kMaxSweepBounces && elapsed < dt; ++bounce) {
@@ -1021,7 +1211,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.SetAutoClearForces(false);
+}
+
+void PhysicsWorld::ForceAdded() { impl_->forcesAdded = true; }
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& e : impl_->entries) {
@@ -1054,6 +1248,7 @@ PhysicsWorld* PhysicsWorld::Of(Scene* scene) {
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0)) return;
     Impl& m = *impl_;
+    ++m.bodyMoves;
     m.RunPending();
     for (Entry* e : m.Active()) m.SyncEntry(*e, true, dt);
     m.stepping = true;
@@ -1063,6 +1258,10 @@ void PhysicsWorld::FixedStep(float dt) {
     // itself; swept bodies and trigger companions have none, so without such a body it is skipped.
     m.world.SetContinuousPhysics(m.needsContinuous);
     m.world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (m.forcesAdded) {
+        m.world.ClearForces();
+        m.forcesAdded = false;
+    }
     m.RestoreSwept();
     m.stepping = false;
     m.RunPending();
@@ -1078,6 +1277,7 @@ void PhysicsWorld::SyncTransforms() {
     if (!m.syncStale && m.pending.empty() && m.doomed.empty() &&
         m.syncedChanges == Transform::ChangeCount() && m.syncedFrame == Time::frameCount())
         return;
+    ++m.bodyMoves;
     m.RunPending();
     for (Entry* e : m.Active()) m.SyncEntry(*e, false, Time::fixedDeltaTime);
     m.syncStale = false;
@@ -1124,6 +1324,16 @@ unsigned PhysicsWorld::CollisionMask(int layer) const {
     return impl_->matrix[ClampLayer(layer)];
 }
 
+void PhysicsWorld::BeginRaycastBatch() { ++impl_->batch.depth; }
+
+void PhysicsWorld::EndRaycastBatch() {
+    Impl::Batch& b = impl_->batch;
+    if (b.depth > 0 && --b.depth == 0) {
+        b.listed = false;
+        b.shapes.clear();
+    }
+}
+
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     RaycastHit2D hit;
     float len = direction.Length();
@@ -1166,7 +1376,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    cb.broadPhase->RayCast(&cb, input);
+    if (!(impl_->batch.depth > 0 && impl_->BatchRaycast(cb.mask, input, cb.best, cb.fraction,
+                                                        cb.point, cb.normal)))
+        cb.broadPhase->RayCast(&cb, input);
     if (!cb.best) return hit;
     Collider2D* c = Impl::ColliderOf(cb.best);
     hit.collider = c;
@@ -1266,6 +1478,7 @@ void PhysicsWorld::Teleport(GameObject* go) {
     Impl& m = *impl_;
     Entry* e = m.Find(go);
     if (!e || m.world.IsLocked()) return;
+    ++m.bodyMoves;
     m.RunPending();
     if (!e->body || !e->enabled) return;
     b2Vec2 pos;

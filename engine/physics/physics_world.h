@@ -41,6 +41,12 @@ public:
     unsigned CollisionMask(int layer) const;
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask);
+    // Between Begin and End (nested pairs allowed), ray casts list the shapes their mask can meet
+    // once and try them in the order the ray reaches them instead of walking the broad phase:
+    // the same hits, cheaper when many rays are cast at a world that stays as it is (a bot
+    // weighing its shots). Changes to shapes or layers in between are picked up.
+    void BeginRaycastBatch();
+    void EndRaycastBatch();
     std::vector<Collider2D*> OverlapCircle(Vec2 point, float radius, int layerMask, bool firstOnly);
 
     // Brings every body in line with its transform and collider settings now (queries and the
@@ -64,6 +70,7 @@ private:
     void Detach(Collider2D* c);
     void Changed(GameObject* go);  // a component's state changed: refresh the body
     void Teleport(GameObject* go);  // put the body where its transform is now, no sweep
+    void ForceAdded();              // a body holds a force until the end of the next step
 };
 
 }  // namespace eng

@@ -80,6 +80,7 @@ void Rigidbody2D::AddForce(Vec2 force) {
     if (type_ != RigidbodyType2D::Dynamic || !body_ || !body_->IsEnabled()) return;
     if (!std::isfinite(force.x) || !std::isfinite(force.y)) return;
     body_->ApplyForceToCenter({force.x, force.y}, true);
+    if (world_) world_->ForceAdded();
     force_ = force_ + force;
 }
 

@@ -183,6 +183,16 @@ AutoPlayer::Field AutoPlayer::ReadField() const {
     return f;
 }
 
+const AutoPlayer::Field::Met& AutoPlayer::Field::Classify(eng::GameObject* object) const {
+    for (const Met& m : met)
+        if (m.object == object) return m;
+    const bool wall = IsWall(object);
+    Block* brick = wall ? nullptr : object->GetComponent<Block>();
+    const bool boss = !brick && !wall && object->GetComponent<Boss>();
+    met.push_back({object, wall, brick, boss});
+    return met.back();
+}
+
 AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir) const {
     return Trace(origin, dir, ReadField());
 }
@@ -222,8 +232,9 @@ AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) c
         Vec2 at = pos + dir * c.travel;
         passItems(pos, at, weight);
         travelled += c.travel;
-        Block* brick = IsWall(c.object) ? nullptr : c.object->GetComponent<Block>();
-        if (!brick && !IsWall(c.object) && c.object->GetComponent<Boss>()) {
+        const Field::Met& kind = f.Classify(c.object);
+        Block* brick = kind.brick;
+        if (kind.boss) {
             // The boss never moves and takes every hit: a steady target, behind it most.
             out.score += (c.normal.y > 0.5f ? 14.f : 8.f) * weight;
             ++out.brickHits;
@@ -264,6 +275,8 @@ AutoPlayer::ShotTrace AutoPlayer::Trace(Vec2 origin, Vec2 dir, const Field& f) c
 }
 
 Vec2 AutoPlayer::ChooseDirection() const {
+    // Every trace below casts at the same still world.
+    eng::Physics2D::RaycastBatch batch;
     const Vec2 origin = launcher->transform()->position().xy();
     const Field field = ReadField();
     std::vector<Vec2> dirs;

@@ -19,6 +19,7 @@
 namespace game {
 
 class BallLauncher;
+class Block;
 
 class AutoPlayer : public eng::Component {
 public:
@@ -87,6 +88,16 @@ private:
         float cell = 0.6f;             // distance between neighbouring rows
         float dangerY = 0;             // centre height of the game-over line
         int balls = 1;
+        // What the traces have met so far: a wall, a brick or the boss (the board holds
+        // still while they run).
+        struct Met {
+            const eng::GameObject* object;
+            bool wall;
+            Block* brick;
+            bool boss;
+        };
+        mutable std::vector<Met> met;
+        const Met& Classify(eng::GameObject* object) const;
     };
     Field ReadField() const;
     void WatchBalls();

@@ -353,6 +353,71 @@ TEST_F(PhysicsTest, RaycastReturnsTheClosestSolidHitOnTheMaskedLayers) {
     EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), nullptr);  // only the trigger is there
 }
 
+TEST_F(PhysicsTest, RaycastsInABatchGiveTheSameHitsAsSingleOnes) {
+    // Walls, a grid of bricks touching each other (rays meet some exactly at shared corners),
+    // triggers among them and bricks on another layer.
+    Box("left", {-4, 0}, {0.2f, 12});
+    Box("right", {4, 0}, {0.2f, 12});
+    Box("top", {0, 6}, {8, 0.2f});
+    std::vector<GameObject*> bricks;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 7; ++col) {
+            Vec2 at{-3 + col * 1.f, 1 + row * 1.f};
+            if ((row * 7 + col) % 5 == 0)
+                Box("trigger", at, {1, 1}, 0, true);
+            else
+                bricks.push_back(Box("brick", at, {1, 1}, (row * 7 + col) % 4 == 0 ? 10 : 0));
+        }
+    Step();
+    auto castAll = [](int mask) {
+        std::vector<RaycastHit2D> hits;
+        for (Vec2 origin : {Vec2{0, -2}, Vec2{-2.5f, -1}, Vec2{1.5f, 0.5f}}) {
+            for (int i = 0; i < 360; ++i) {
+                float a = i * kDeg2Rad;
+                hits.push_back(Physics2D::Raycast(origin, {std::cos(a), std::sin(a)},
+                                                  Physics2D::kInfinity, mask));
+            }
+            for (int col = 0; col <= 7; ++col)  // at the corners between bricks
+                for (int row = 0; row <= 4; ++row)
+                    hits.push_back(Physics2D::Raycast(
+                        origin, Vec2{-3.5f + col, 0.5f + row} - origin, Physics2D::kInfinity, mask));
+        }
+        return hits;
+    };
+    auto expectSame = [](const std::vector<RaycastHit2D>& want, const std::vector<RaycastHit2D>& got) {
+        ASSERT_EQ(want.size(), got.size());
+        int hits = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(want[i].collider, got[i].collider);
+            EXPECT_EQ(want[i].point, got[i].point);
+            EXPECT_EQ(want[i].normal, got[i].normal);
+            EXPECT_EQ(want[i].fraction, got[i].fraction);
+            hits += want[i].collider != nullptr;
+        }
+        EXPECT_GT(hits, 100);
+    };
+    for (int mask : {Physics2D::kAllLayers, 1 << 0, 1 << 10}) {
+        SCOPED_TRACE(mask);
+        expectSame(castAll(mask), [&] {
+            Physics2D::RaycastBatch batch;
+            return castAll(mask);
+        }());
+    }
+    // Shapes switched off or moved while a batch lives are seen so from then on.
+    std::vector<RaycastHit2D> inBatch;
+    {
+        Physics2D::RaycastBatch batch;
+        castAll(Physics2D::kAllLayers);
+        bricks[3]->SetActive(false);
+        bricks[8]->GetComponent<BoxCollider2D>()->SetEnabled(false);
+        castAll(Physics2D::kAllLayers);
+        bricks[1]->transform()->SetPosition({-1.5f, -0.5f});
+        inBatch = castAll(Physics2D::kAllLayers);
+    }
+    expectSame(castAll(Physics2D::kAllLayers), inBatch);
+}
+
 TEST_F(PhysicsTest, BulletsNeverPassThroughThinWallsOrMovingBricks) {
     // A ball at 20 units per second in a closed box of walls 0.05 thick, among bricks that a
     // tween-like driver moves up and down every step.
@@ -572,6 +637,24 @@ TEST_F(PhysicsTest, ImpulsesChangeVelocityByTheMass) {
     rb->SetKinematic(false);
     rb->AddImpulse({1, 0});
     EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AForceActsForOneStepOnly) {
+    GameObject* go = scene->CreateObject("body");
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetMass(2);
+    go->AddComponent<CircleCollider2D>(0.5f);
+    Step();
+    rb->AddForce({4, 0});
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 2 * kStep, 1e-5f);  // force / mass over one step
+    Step(3);  // the force is gone: no further speed
+    EXPECT_NEAR(rb->velocity().x, 2 * kStep, 1e-5f);
+    rb->AddForce({-4, 0});
+    rb->AddForce({-4, 0});
+    Step(2);
+    EXPECT_NEAR(rb->velocity().x, -2 * kStep, 1e-5f);
 }
 
 TEST_F(PhysicsTest, BodiesSleepWithTheirObjectAndGoWithIt) {
