@@ -3,12 +3,17 @@
 // the store's writer (a real store file). The writer's own work is not on the main thread and
 // is waited for outside the timing. Figure: time per row step (the "CPU" column is the main
 // thread's processor time; stepMs and handOverMs split it).
+// Two boards: /0 keeps a distinct switched-off clone for every broken entry (the worst case:
+// every step walks 3,000 objects spread over memory); /1 sends broken pieces back to the pool as
+// the game does, so new rows reuse their clones and the entries share about a hundred.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/platform/random.h"
 #include "engine/pool/pool.h"
@@ -32,6 +37,14 @@ double ThreadMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The objects the board's entries point at (a clone the pool handed out again counts once).
+std::size_t DistinctClones(const std::vector<eng::Ref<game::Item>>& list) {
+    std::unordered_set<const game::Item*> seen;
+    for (auto& ref : list)
+        if (auto* it = ref.Get()) seen.insert(it);
+    return seen.size();
+}
+
 void BM_RowStepMainThread(benchmark::State& state) {
     std::string dir = (fs::temp_directory_path() / "rowbreaker-bench-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
@@ -46,11 +59,18 @@ void BM_RowStepMainThread(benchmark::State& state) {
         eng::Random::Seed(1);
         // Full rows until the board has listed the wanted number of entries, all but the last
         // rows broken, as late in a long game.
+        const bool recycled = state.range(1) != 0;
         board->rowsSpawned = 60;
+        std::size_t broken = 0;
         while (static_cast<long>(board->itemSpawned.size()) < state.range(0)) {
             board->ClassicModeProces();
-            for (std::size_t i = 0; i + 90 < board->itemSpawned.size(); ++i)
-                if (auto* it = board->itemSpawned[i].Get()) it->gameObject()->SetActive(false);
+            for (; broken + 90 < board->itemSpawned.size(); ++broken)
+                if (auto* it = board->itemSpawned[broken].Get()) {
+                    if (recycled)
+                        it->ReturnToPool();
+                    else
+                        it->gameObject()->SetActive(false);
+                }
         }
         eng::Tweens::KillAll();
         rig.scene->Frame(rig.kFrame);
@@ -80,6 +100,7 @@ void BM_RowStepMainThread(benchmark::State& state) {
             state.ResumeTiming();
         }
         state.counters["entries"] = entries;
+        state.counters["clones"] = static_cast<double>(DistinctClones(board->itemSpawned));
         // The two parts of the figure: the row step itself and the hand-over to the writer.
         const double n = static_cast<double>(state.iterations());
         state.counters["stepMs"] = stepMs / n;
@@ -88,6 +109,11 @@ void BM_RowStepMainThread(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_RowStepMainThread)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RowStepMainThread)
+    ->ArgNames({"entries", "recycled"})
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -58,14 +58,27 @@ struct StringHash {
 
 using Value = std::variant<int, float, std::string>;
 using Loaded = std::vector<std::pair<std::string, Value>>;
-// A change: the key and its new value, or nothing for a deleted key. The key text is the
-// store's own (a key's slot never moves nor changes its text), so a change copies no text.
-using Change = std::pair<const std::string*, std::optional<Value>>;
+// A change: the key and its new value, or its deletion. The key text is the store's own (a
+// key's slot never moves nor changes its text), so a change copies no text; a text value is
+// kept in its batch's list of texts. Sixteen bytes, so that a row step's thousands of changes
+// are handed over quickly.
+struct Change {
+    enum Kind : std::uint8_t { kInt, kFloat, kText, kDeleted };
+    const std::string* key;
+    Kind kind;
+    union {
+        int i;
+        float f;
+        std::uint32_t text;  // index in the batch's texts
+    } value;
+};
+static_assert(sizeof(Change) == 16);
 
 // The changes of one or more frames, in the order made (a later change of a key wins).
 struct Batch {
     bool clearAll = false;  // everything stored before these changes goes
     std::vector<Change> changes;
+    std::vector<std::string> texts;
 
     bool empty() const { return !clearAll && changes.empty(); }
     std::size_t size() const { return changes.size() + (clearAll ? 1 : 0); }
@@ -77,8 +90,14 @@ struct Batch {
             return;
         }
         // Grows geometrically: while the writer is busy the inbox takes a frame at a time.
-        changes.insert(changes.end(), std::make_move_iterator(later.changes.begin()),
-                       std::make_move_iterator(later.changes.end()));
+        const auto offset = static_cast<std::uint32_t>(texts.size());
+        changes.reserve(changes.size() + later.changes.size());
+        for (Change c : later.changes) {
+            if (c.kind == Change::kText) c.value.text += offset;
+            changes.push_back(c);
+        }
+        texts.insert(texts.end(), std::make_move_iterator(later.texts.begin()),
+                     std::make_move_iterator(later.texts.end()));
         later = Batch{};
     }
 };
@@ -660,20 +679,20 @@ struct Store::Impl {
         return sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
 
-    int WriteChange(const std::string& key, const std::optional<Value>& change) {
-        if (!change) {
+    int WriteChange(const Change& change, const std::vector<std::string>& texts) {
+        const std::string& key = *change.key;
+        if (change.kind == Change::kDeleted) {
             int rc = Bind(erase, 1, key);
             return rc == SQLITE_OK ? Run(erase) : rc;
         }
         int rc = Bind(upsert, 1, key);
         if (rc != SQLITE_OK) return rc;
-        const Value& v = *change;
-        if (auto* i = std::get_if<int>(&v))
-            rc = sqlite3_bind_int64(upsert, 2, *i);
-        else if (auto* f = std::get_if<float>(&v))
-            rc = sqlite3_bind_double(upsert, 2, static_cast<double>(*f));
+        if (change.kind == Change::kInt)
+            rc = sqlite3_bind_int64(upsert, 2, change.value.i);
+        else if (change.kind == Change::kFloat)
+            rc = sqlite3_bind_double(upsert, 2, static_cast<double>(change.value.f));
         else
-            rc = Bind(upsert, 2, std::get<std::string>(v));
+            rc = Bind(upsert, 2, texts[change.value.text]);
         if (rc != SQLITE_OK) {
             sqlite3_clear_bindings(upsert);
             return rc;
@@ -686,7 +705,7 @@ struct Store::Impl {
         int rc = Run(begin);
         if (rc == SQLITE_OK && batch.clearAll) rc = Run(eraseAll);
         for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it)
-            rc = WriteChange(*it->first, it->second);
+            rc = WriteChange(*it, batch.texts);
         if (rc == SQLITE_OK) rc = Run(commit);
         // The system's own error, as SQLite kept it or as the failed step left it.
         lastErrno = rc == SQLITE_OK ? 0 : sqlite3_system_errno(db) ? sqlite3_system_errno(db) : stepErrno;
@@ -832,10 +851,28 @@ struct Store::Impl {
                 std::swap(frame.changes, spare);
             }
             frame.changes.reserve(dirtyList.size());
-            for (std::uint32_t i : dirtyList) {
+            // The cells of a big frame are spread over the table: each is asked for a few
+            // changes ahead, so that their loads overlap.
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t k = 0; k < dirtyList.size(); ++k) {
+                if (k + kAhead < dirtyList.size()) __builtin_prefetch(&cells[dirtyList[k + kAhead]], 1);
+                const std::uint32_t i = dirtyList[k];
                 Cell& c = cells[i];
                 c.dirty = false;
-                frame.changes.emplace_back(&keys[i], c.present ? std::optional<Value>(ValueOf(i)) : std::nullopt);
+                Change change{&keys[i], Change::kDeleted, {}};
+                if (c.present && c.kind == 0) {
+                    change.kind = Change::kInt;
+                    change.value.i = c.number.i;
+                } else if (c.present && c.kind == 1) {
+                    change.kind = Change::kFloat;
+                    change.value.f = c.number.f;
+                } else if (c.present) {
+                    change.kind = Change::kText;
+                    change.value.text = static_cast<std::uint32_t>(frame.texts.size());
+                    auto it = texts.find(i);
+                    frame.texts.push_back(it == texts.end() ? std::string() : it->second);
+                }
+                frame.changes.push_back(change);
             }
             dirtyList.clear();
             clearPending = false;
