@@ -78,10 +78,9 @@ void Animator::Step(float dt) {
         Enter(default_);
     }
     ConsumeTriggers();
+    if (finished_) return;  // a clip that played to its end holds: no lookup needed
     auto it = states_.find(current_);
-    if (it == states_.end() || finished_) return;
-    // Copy what is needed: a handler may add states or play another one.
-    std::string state = current_;
+    if (it == states_.end()) return;
     AnimationClip& clip = it->second;
     float d = std::max(clip.duration, 1e-6f);
     time_ += std::max(0.f, dt * speed);
@@ -89,6 +88,8 @@ void Animator::Step(float dt) {
         if (clip.sample) clip.sample(time_ / d);
         return;
     }
+    // Copy what is needed: a handler may add states or play another one.
+    std::string state = current_;
     if (clip.loop) {
         int cycles = 0;
         while (time_ >= d && cycles < 1000) {
