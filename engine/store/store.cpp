@@ -400,53 +400,41 @@ struct Store::Impl {
         dirtyList.push_back(i);
     }
 
+    // The value a write leaves in slot i; writing the value a slot holds is no change (-0.0
+    // differs from 0.0; a NaN equals itself).
     void Put(std::uint32_t i, const Value& v) {
+        if (auto* n = std::get_if<int>(&v)) return PutInt(i, *n);
+        if (auto* f = std::get_if<float>(&v)) return PutFloat(i, *f);
+        PutText(i, std::get<std::string>(v));
+    }
+    void PutInt(std::uint32_t i, int v) {
+        const Cell& c = cells[i];
+        if (c.present && c.kind == 0 && c.number.i == v) return;
+        Hold(i, 0).number.i = v;
+    }
+    void PutFloat(std::uint32_t i, float v) {
+        const Cell& c = cells[i];
+        if (c.present && c.kind == 1 && std::memcmp(&c.number.f, &v, sizeof v) == 0) return;
+        Hold(i, 1).number.f = v;
+    }
+    void PutText(std::uint32_t i, std::string_view v) {
+        const Cell& c = cells[i];
+        if (c.present && c.kind == 2) {
+            auto it = texts.find(i);
+            if (it != texts.end() && it->second == v) return;
+        }
+        Hold(i, 2).number.i = 0;
+        texts[i] = v;
+    }
+    // Slot i takes a new value of this kind (its number or text is set by the caller).
+    Cell& Hold(std::uint32_t i, std::uint8_t kind) {
         Cell& c = cells[i];
-        const auto kind = static_cast<std::uint8_t>(v.index());
-        if (c.present && c.kind == kind) {
-            // The same value is no change (-0.0 differs from 0.0; a NaN equals itself).
-            if (kind == 0 && c.number.i == std::get<int>(v)) return;
-            if (kind == 1) {
-                const float f = std::get<float>(v);
-                if (std::memcmp(&c.number.f, &f, sizeof f) == 0) return;
-            }
-            if (kind == 2 && texts[i] == std::get<std::string>(v)) return;
-        }
         if (c.kind == 2 && kind != 2) texts.erase(i);
-        if (kind == 0) c.number.i = std::get<int>(v);
-        if (kind == 1) c.number.f = std::get<float>(v);
-        if (kind == 2) {
-            c.number.i = 0;
-            texts[i] = std::get<std::string>(v);
-        }
         c.kind = kind;
         if (!c.present) ++presentCount;
         c.present = true;
         MarkDirty(i);
-    }
-    void PutInt(std::uint32_t i, int v) {
-        Cell& c = cells[i];
-        if (c.present && c.kind == 0 && c.number.i == v) return;
-        if (c.kind == 2) Put(i, Value(v));
-        else {
-            c.kind = 0;
-            c.number.i = v;
-            if (!c.present) ++presentCount;
-            c.present = true;
-            MarkDirty(i);
-        }
-    }
-    void PutFloat(std::uint32_t i, float v) {
-        Cell& c = cells[i];
-        if (c.present && c.kind == 1 && std::memcmp(&c.number.f, &v, sizeof v) == 0) return;
-        if (c.kind == 2) Put(i, Value(v));
-        else {
-            c.kind = 1;
-            c.number.f = v;
-            if (!c.present) ++presentCount;
-            c.present = true;
-            MarkDirty(i);
-        }
+        return c;
     }
 
     void Erase(std::string_view key) {
@@ -1086,7 +1074,7 @@ std::vector<std::string> Store::Keys() const {
 void Store::SetInt(std::string_view key, int value) { impl_->PutInt(impl_->SlotOf(key), value); }
 void Store::SetFloat(std::string_view key, float value) { impl_->PutFloat(impl_->SlotOf(key), value); }
 void Store::SetString(std::string_view key, std::string_view value) {
-    impl_->Put(impl_->SlotOf(key), std::string(value));
+    impl_->PutText(impl_->SlotOf(key), value);
 }
 void Store::DeleteKey(std::string_view key) { impl_->Erase(key); }
 
